@@ -1,0 +1,102 @@
+// Raising and reporting BASIC errors: the sticky PendingError of the running statement,
+// the critical errors that end the process, and the "Unhandled Error #" dialog.
+#include "runtime/errors/errors.h"
+
+#include "runtime/frame/frame.h"
+#include "runtime/platform/platform.h"
+#include "runtime/util/shared_word.h"
+
+#include <cstdio>
+
+std::atomic<int32_t> PendingError{0};
+int32_t ErrorHandlerActive = 0;
+int32_t InErrorHandler = 0;
+int32_t ErrValue = 0;
+double ErlValue = 0;
+
+namespace {
+
+struct CriticalError {
+  int32_t first, last;
+  const char* caption;  // null: "Critical Error #" and the number minus 500
+  const char* text;
+};
+
+constexpr CriticalError CRITICAL_ERRORS[] = {
+    {11, 11, "Critical Error", "Division by zero"},
+    {256, 256, "Critical Error", "Out of stack space"},
+    {257, 257, "Critical Error #1", "Out of memory"},
+    {259, 259, "Critical Error", "Cannot find dynamic library file"},
+    {260, 261, "Critical Error", "Sub/Function does not exist in dynamic library"},
+    {262, 262, "Critical Error", "Function unavailable in VELDRA"},
+    {263, 263, "Critical Error", "Paths/Filename illegal in VELDRA"},
+    {270, 270, "Critical Error", "_GL command called outside of SUB _GL's scope"},
+    {271, 271, "Critical Error", "END/SYSTEM called within SUB _GL's scope"},
+    {502, 518, nullptr, "Out of memory"},
+};
+
+const CriticalError* critical_error_find(int32_t number) {
+  for (const CriticalError& c : CRITICAL_ERRORS)
+    if (number >= c.first && number <= c.last) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+int32_t error_raise(int32_t number) {
+  if (const CriticalError* c = critical_error_find(number)) {
+    char caption[32];
+    if (c->caption == nullptr)
+      std::snprintf(caption, sizeof caption, "Critical Error #%d", int(number - 500));
+    show_message_box(nullptr, c->text, c->caption ? c->caption : caption,
+                     MB_OK | MB_SYSTEMMODAL);
+    platform_exit(0);
+  }
+  int32_t pending = load_acquire(PendingError);
+  if (pending != 0) return pending;
+  if (number <= 0) number = 5;
+  store_release(PendingError, number);
+  store_release(EventFlag, 1);
+  return number;
+}
+
+void error_report() {
+  int32_t number = load_acquire(PendingError);
+  bool critical = number >= 300 && number <= 313;
+  if (ErrorHandlerActive && !InErrorHandler && !critical) {
+    ErrValue = number;
+    store_release(PendingError, 0);
+    ErlValue = LastLineLabel;
+    HandlerEntry = 1;
+    if (ProgramEntry) ProgramEntry(0);
+    return;
+  }
+  char text[256];
+  char caption[256];
+  std::snprintf(text, sizeof text, "Line:%u\n%s%s", unsigned(ErrorSourceLine),
+                error_message(number), critical ? "" : "\nContinue?");
+  std::snprintf(caption, sizeof caption, "%s%u",
+                critical ? "Critical Error #" : "Unhandled Error #", unsigned(number));
+  if (critical) {
+    show_message_box(nullptr, text, caption, MB_OK);
+    platform_exit(0);
+  }
+  int32_t answer = show_message_box(nullptr, text, caption, MB_YESNO | MB_SYSTEMMODAL);
+  if (answer == IDNO || answer == IDOK) {
+    store_release(CloseRequest, 1);
+    park_program_thread();
+  }
+  store_release(PendingError, 0);
+}
+
+int32_t show_message_box(void* /*owner*/, const char* text, const char* caption, uint32_t type) {
+  return platform_message_box(text, caption, type);
+}
+
+void show_alert(const char* text) { show_message_box(nullptr, text, "Alert", MB_OK); }
+
+void show_alert_number(int32_t number) {
+  char text[100] = {};
+  std::snprintf(text, sizeof text, "%d", int(number));
+  show_alert(text);
+}

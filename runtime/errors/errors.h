@@ -1,0 +1,38 @@
+// BASIC errors: error numbers and their messages, the pending error of the running
+// statement, the "Unhandled Error #" dialog, critical errors, and the alert boxes.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// THREADING: non-critical errors are raised by statements on the program thread; a critical
+// error may be raised on any thread and ends the process there. PendingError is stored
+// (release) before EventFlag, so service_events sees the number once it sees the flag.
+//
+// Writer: error_raise (program thread); cleared by error_report (program thread).
+// Readers: every statement-level operation (program thread).
+extern std::atomic<int32_t> PendingError;
+
+// ON ERROR state; only the program thread touches it, and this program sets no handler.
+extern int32_t ErrorHandlerActive;
+extern int32_t InErrorHandler;
+extern int32_t ErrValue;
+extern double ErlValue;
+
+// The message of an error number, or "Unprintable error" for one without a message.
+const char* error_message(int32_t number);
+
+// Records `number` as the statement's error and sets EventFlag; returns the number now
+// pending (an earlier error wins). 0 and negative numbers become 5. A critical number shows
+// its box and ends the process with exit code 0, whatever is pending.
+int32_t error_raise(int32_t number);
+
+// The error service at a statement's end (program thread): shows the dialog for
+// PendingError at ErrorSourceLine. Yes clears the error and returns; No parks the program
+// thread and asks the run-time to close. Errors 300-313 end the process after an OK box.
+void error_report();
+
+// Message boxes for every subsystem: the platform's box with no owner window.
+int32_t show_message_box(void* owner, const char* text, const char* caption, uint32_t type);
+void show_alert(const char* text);         // caption "Alert", OK button
+void show_alert_number(int32_t number);    // the number in decimal in an "Alert" box

@@ -1,0 +1,44 @@
+// The millisecond clock every run-time timing rests on, the time-of-day base taken at
+// start-up, and the TIMER function derived from them.
+#include "runtime/errors/errors.h"
+#include "runtime/frame/frame.h"
+#include "runtime/platform/platform.h"
+#include "runtime/util/shared_word.h"
+
+#include <cmath>
+
+// Written once by start-up on the main thread before any worker thread starts.
+int32_t TimerBaseMs = 0;
+int32_t TimerBaseClock = 0;
+
+int64_t clock_ms() { return platform_clock_ms(); }
+
+void timer_base_take() {
+  // The platform gives the time of day to the millisecond, so the base is taken at once
+  // instead of waiting for the next whole second.
+  int32_t now_ms = platform_time_of_day_ms();
+  TimerBaseClock = int32_t(uint32_t(uint64_t(clock_ms())));
+  TimerBaseMs = now_ms;
+}
+
+uint32_t time_of_day_ms() {
+  uint32_t t = uint32_t(uint64_t(clock_ms())) - uint32_t(TimerBaseClock) + uint32_t(TimerBaseMs);
+  return t % 86400000u;
+}
+
+float timer_single() {
+  if (load_acquire(PendingError) != 0) return 0;
+  double seconds = time_of_day_ms() / 1000.0;
+  return float(std::nearbyint(seconds * 18.2) / 18.2);
+}
+
+double timer_double(double accuracy) {
+  if (load_acquire(PendingError) != 0) return 0;
+  if (!(accuracy > 0)) {
+    error_raise(5);
+    return 0;
+  }
+  double seconds = time_of_day_ms() / 1000.0;
+  double steps = 1.0 / accuracy;
+  return std::nearbyint(seconds * steps) / steps;
+}

@@ -1,0 +1,108 @@
+// The statement protocol's slow path: what the program thread does at a statement boundary
+// when EventFlag is set (pause, stop, error report, trap delivery), and parking.
+#include "runtime/errors/errors.h"
+#include "runtime/frame/frame.h"
+#include "runtime/platform/platform.h"
+#include "runtime/util/shared_word.h"
+
+namespace {
+
+// Busy marks of the dispatcher: a trap of one kind is never delivered inside another of
+// the same kind. Program thread only.
+bool ButtonDeliveryBusy = false;
+bool KeyDeliveryBusy = false;
+
+// Calls the compiled program's handler routine. This program defines no trap handlers,
+// so no record ever has one and nothing reaches here.
+void trap_handler_call(int32_t /*handler*/, int64_t /*argument*/) {}
+
+bool button_pass() {
+  int32_t kind1 = 0;
+  for (int32_t d = 1; d <= InputDeviceCount && d <= INPUT_DEVICE_COUNT && kind1 < 256; ++d) {
+    if (InputDeviceTable[d].kind != 1) continue;
+    for (int32_t b = 0; b < 256; ++b) {
+      int32_t index = kind1 * 256 + b;
+      if (index >= BUTTON_TRAP_COUNT) return false;
+      ButtonTrapRecord& r = ButtonTrapTable[index];
+      if (r.handler != 0 && load_acquire(r.state) == 1 && load_acquire(r.pending) != 0 &&
+          !ButtonDeliveryBusy) {
+        ButtonDeliveryBusy = true;
+        r.pending.fetch_sub(1, std::memory_order_acq_rel);
+        trap_handler_call(r.handler, r.argument);
+        ButtonDeliveryBusy = false;
+        return true;  // restart the pass
+      }
+    }
+    ++kind1;
+  }
+  return false;
+}
+
+bool key_pass() {
+  for (int32_t k = 1; k < KEY_TRAP_COUNT; ++k) {
+    KeyTrapRecord& r = KeyTrapTable[k];
+    if (r.handler != 0 && load_acquire(r.state) == 1 && load_acquire(r.pending) != 0 &&
+        !KeyDeliveryBusy) {
+      KeyDeliveryBusy = true;
+      r.pending.fetch_sub(1, std::memory_order_acq_rel);
+      trap_handler_call(r.handler, r.argument);
+      KeyDeliveryBusy = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+void timer_pass() {
+  for (int32_t t = 0; t < TimerCount; ++t) {
+    TimerRecord& r = TimerTable[t];
+    if (r.in_use && r.handler != 0 && load_acquire(r.state) == 1 &&
+        load_acquire(r.pending) == TIMER_FIRED) {
+      store_release(r.pending, TIMER_DELIVERING);
+      trap_handler_call(r.handler, r.argument);
+      store_release(r.pending, TIMER_IDLE);
+    }
+  }
+}
+
+}  // namespace
+
+void dispatch_trapped_events() {
+  if (InErrorHandler) return;
+  while (button_pass()) {
+  }
+  while (key_pass()) {
+  }
+  timer_pass();
+}
+
+void service_events(int32_t source_line) {
+  store_release(EventFlag, 0);
+  RetryStatement = 0;
+  while (load_acquire(PauseFlag) != 0 || load_acquire(StopRequest) != 0) {
+    if (load_acquire(StopRequest) != 0) park_program_thread();
+    platform_sleep_ms(10);
+  }
+  if (load_acquire(PendingError) != 0) {
+    ErrorSourceLine = source_line;
+    error_report();
+    if (ResumeRequest) {
+      ResumeRequest = 0;
+      RetryStatement = 1;
+    }
+    return;
+  }
+  dispatch_trapped_events();
+}
+
+void park_program_thread() {
+  fetch_or_release(ThreadsDone, 1);
+  while (load_acquire(StopRequest) == 0) platform_sleep_ms(16);
+  for (;;) platform_sleep_ms(16);
+}
+
+namespace {
+void fpe_handler() { error_raise(11); }
+}  // namespace
+
+void fpe_handler_install() { platform_fpe_handler_set(fpe_handler); }

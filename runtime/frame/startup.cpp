@@ -1,0 +1,84 @@
+// Start-up: fills every global table before any worker thread exists, derives the
+// environment (working directory, time-of-day base), starts the three worker threads in
+// their order and gives the main thread to the window for good.
+// Everything allocated here lives until the process ends.
+#include "runtime/display/display.h"
+#include "runtime/errors/errors.h"
+#include "runtime/frame/frame.h"
+#include "runtime/platform/platform.h"
+#include "runtime/util/shared_word.h"
+
+#include <cstring>
+#include <string>
+
+extern char** environ;
+
+void (*ProgramEntry)(int32_t) = nullptr;
+int32_t EnvironmentCount = 0;
+
+namespace {
+
+// Records 1-10: F1-F10; 11-14: the arrows with their keypad alternatives; 30, 31: F11, F12.
+void key_trap_defaults() {
+  for (int32_t k = 1; k <= 10; ++k) KeyTrapTable[k].key_code = 0x3B00 + (k - 1) * 0x100;
+  KeyTrapTable[11].key_code = 0x4800;
+  KeyTrapTable[11].alternative_key_code = 100264;
+  KeyTrapTable[12].key_code = 0x4B00;
+  KeyTrapTable[12].alternative_key_code = 100260;
+  KeyTrapTable[13].key_code = 0x4D00;
+  KeyTrapTable[13].alternative_key_code = 100262;
+  KeyTrapTable[14].key_code = 0x5000;
+  KeyTrapTable[14].alternative_key_code = 100258;
+  KeyTrapTable[30].key_code = 0x8500;
+  KeyTrapTable[31].key_code = 0x8600;
+}
+
+void timer_record_zero_init() {
+  TimerRecord& r = TimerTable[0];
+  r.in_use = 1;
+  r.handler = 0;
+  store_relaxed(r.state, 0);    // no other thread exists yet
+  store_relaxed(r.pending, 0);
+}
+
+void program_thread() { ProgramEntry(0); }
+
+}  // namespace
+
+// The folder of an executable path: cut at the last '\' or '/', or just after a final ':'
+// so that a drive name keeps its colon. A path with none of them is used unchanged.
+std::string startup_folder_of(const std::string& path) {
+  size_t cut = path.find_last_of("\\/:");
+  if (cut == std::string::npos) return path;
+  if (path[cut] == ':') return path.substr(0, cut + 1);
+  return path.substr(0, cut);
+}
+
+void startup_tables(int /*argc*/, char** /*argv*/) {
+  key_trap_defaults();
+  timer_record_zero_init();
+
+  std::string folder = startup_folder_of(platform_executable_path());
+  if (!folder.empty()) platform_change_directory(folder.c_str());
+
+  EnvironmentCount = 0;
+  for (char** e = environ; e && *e; ++e) ++EnvironmentCount;
+
+  std::memset(DosMemory, 0, DOS_MEMORY_SIZE);
+
+  timer_base_take();
+}
+
+void startup_threads() {
+  if (!platform_thread_start(program_thread)) error_raise(256);
+  if (!platform_thread_start(timer_thread)) error_raise(256);
+  store_release(ThreadsStarted, 1);
+  if (!platform_thread_start(main_loop)) error_raise(256);
+}
+
+void startup_main(int argc, char** argv, void (*program)(int32_t)) {
+  ProgramEntry = program;
+  startup_tables(argc, argv);
+  startup_threads();
+  window_run(argc, argv);
+}

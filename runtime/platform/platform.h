@@ -1,0 +1,61 @@
+// The platform layer: the few services of the operating system and the desktop that the
+// run-time needs (message boxes, key lock state, clocks, sleeps, threads, paths, files).
+// No other folder of the run-time calls X11, SDL or POSIX directly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// ---- Message boxes ------------------------------------------------------------------
+// Box types and answers keep the numbers the translated programs were written against.
+constexpr uint32_t MB_OK = 0x0;
+constexpr uint32_t MB_YESNO = 0x4;
+constexpr uint32_t MB_SYSTEMMODAL = 0x1000;
+constexpr int32_t IDOK = 1;
+constexpr int32_t IDYES = 6;
+constexpr int32_t IDNO = 7;
+
+// Shows a box and blocks the calling thread (only that one) until it is answered.
+// With an X display: a real dialog (Return = default button, Escape = No).
+// Without one: caption and text on stderr, the answer read from a terminal on stdin.
+// Without either: the answer set by platform_message_box_answer_set (default: No, or OK).
+// Returns IDOK, IDYES, IDNO, or 0 when no box could be shown.
+int32_t platform_message_box(const char* text, const char* caption, uint32_t type);
+
+// In-process answering for tests and embedding: when a hook is set, every box goes to it
+// instead of the screen or the terminal, and its return value is the answer.
+using MessageBoxHook = int32_t (*)(const char* text, const char* caption, uint32_t type);
+void platform_message_box_hook_set(MessageBoxHook hook);
+// The answer used when neither a display nor a terminal can show the box.
+void platform_message_box_answer_set(int32_t answer);
+
+// ---- Keyboard lock and modifier state ----------------------------------------------
+struct PlatformKeyState {
+  bool caps_lock_on, num_lock_on, scroll_lock_on;  // toggle states
+  bool scroll_lock_down;                           // keys held down
+  bool left_shift, right_shift, left_ctrl, right_ctrl, left_alt, right_alt;
+};
+// Reads the desktop's current state. Without a display everything is off.
+PlatformKeyState platform_key_state();
+
+// ---- Time -------------------------------------------------------------------------------
+// Milliseconds since the process started, from the monotonic clock.
+int64_t platform_clock_ms();
+// Milliseconds since local midnight, now, at millisecond resolution (0 if unavailable).
+int32_t platform_time_of_day_ms();
+void platform_sleep_ms(int32_t ms);  // 0 only yields the processor
+void platform_yield();
+
+// ---- Process ----------------------------------------------------------------------------
+// The executable's full path ("" if it cannot be read).
+std::string platform_executable_path();
+// 0 on success, -1 on failure (errno kept for platform_last_error).
+int32_t platform_change_directory(const char* path);
+// Runs fn on a new detached thread with the default stack size. False if none could start.
+bool platform_thread_start(void (*fn)());
+// Ends the process at once with the exit code: no destructors, no waiting for threads.
+[[noreturn]] void platform_exit(int32_t code);
+// Calls handler on a floating-point exception (SIGFPE) in any thread.
+void platform_fpe_handler_set(void (*handler)());
+// True when an X display can be opened (DISPLAY set and the server answers).
+bool platform_display_available();

@@ -1,0 +1,43 @@
+// Clocks and sleeps: the monotonic millisecond clock that all run-time timing rests on,
+// the time of day for TIMER and the BIOS tick count, and the polling sleeps.
+#include "runtime/platform/platform.h"
+
+#include <ctime>
+#include <sched.h>
+
+namespace {
+
+int64_t monotonic_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Taken when the library is loaded, before main(): the clock counts from process start.
+const int64_t ProcessStartMs = monotonic_ms();
+
+}  // namespace
+
+int64_t platform_clock_ms() { return monotonic_ms() - ProcessStartMs; }
+
+int32_t platform_time_of_day_ms() {
+  timespec ts{};
+  if (clock_gettime(CLOCK_REALTIME, &ts) != 0) return 0;
+  tm local{};
+  time_t seconds = ts.tv_sec;
+  if (localtime_r(&seconds, &local) == nullptr) return 0;
+  return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 +
+         int32_t(ts.tv_nsec / 1000000);
+}
+
+void platform_sleep_ms(int32_t ms) {
+  if (ms <= 0) {
+    sched_yield();
+    return;
+  }
+  timespec ts{ms / 1000, long(ms % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0) {
+  }
+}
+
+void platform_yield() { sched_yield(); }

@@ -1,0 +1,50 @@
+// Shared words: the only way threads of the run-time hand over to each other.
+// Every word that more than one thread touches is a std::atomic, and every access
+// goes through these named operations so that the memory order is visible at the call.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// Publishes everything written before it to a thread that load_acquire()s the same word.
+template <class T, class V>
+inline void store_release(std::atomic<T>& word, V value) {
+  word.store(static_cast<T>(value), std::memory_order_release);
+}
+
+// Sees everything the last store_release() of the same word published.
+template <class T>
+inline T load_acquire(const std::atomic<T>& word) {
+  return word.load(std::memory_order_acquire);
+}
+
+// Relaxed access: only where the caller's comment says why no ordering is needed
+// (a counter read for statistics, a word only this thread writes).
+template <class T>
+inline T load_relaxed(const std::atomic<T>& word) {
+  return word.load(std::memory_order_relaxed);
+}
+template <class T, class V>
+inline void store_relaxed(std::atomic<T>& word, V value) {
+  word.store(static_cast<T>(value), std::memory_order_relaxed);
+}
+
+// Moves the word from `expected` to `desired` if it still holds `expected`.
+// Acquire-release either way: the winner sees the loser's earlier writes and vice versa.
+template <class T, class V, class W>
+inline bool compare_exchange(std::atomic<T>& word, V expected, W desired) {
+  T e = static_cast<T>(expected);
+  return word.compare_exchange_strong(e, static_cast<T>(desired), std::memory_order_acq_rel,
+                                      std::memory_order_acquire);
+}
+
+// Sets bits without losing a concurrent setter's bits; returns the previous value.
+template <class T, class V>
+inline T fetch_or_release(std::atomic<T>& word, V bits) {
+  return word.fetch_or(static_cast<T>(bits), std::memory_order_acq_rel);
+}
+
+template <class T, class V>
+inline T fetch_add_release(std::atomic<T>& word, V amount) {
+  return word.fetch_add(static_cast<T>(amount), std::memory_order_acq_rel);
+}

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Shared set-up of the two README commands: install the Debian packages that are missing
+# (non-interactively, with sudo when not root) and build the default preset.
+set -euo pipefail
+
+# Why each package is needed:
+#   build-essential cmake ninja-build pkg-config  the compiler and the build
+#   libgtest-dev libgmock-dev libbenchmark-dev      unit tests and benchmarks
+#   freeglut3-dev libglew-dev libglu1-mesa-dev      the window, OpenGL extensions, GLU
+#   libx11-dev libxi-dev                            close button, Pause/Break, raw mouse, lock keys
+#   libsdl2-dev                                     message boxes on the desktop
+#   console-data                                    the 8x8 and 8x16 PC fonts, converted at build time
+#   xvfb xdotool x11-utils x11-apps                 window tests without a screen
+#   clang libclang-rt-14-dev                        fuzz targets (libFuzzer) and sanitizer runtimes
+PACKAGES=(build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  freeglut3-dev libglew-dev libglu1-mesa-dev libx11-dev libxi-dev libsdl2-dev
+  console-data xvfb xdotool x11-utils x11-apps clang libclang-rt-14-dev)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cd "$(dirname "$0")/.."
+cmake --preset default >/dev/null
+cmake --build --preset default
