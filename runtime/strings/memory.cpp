@@ -38,9 +38,9 @@ void memory_free(void* block) { std::free(block); }
 namespace {
 
 // A string list with its initial capacity (all slots zero).
-StringList list_obtain(int32_t critical) {
+StringList list_obtain(int32_t capacity, int32_t critical) {
   StringList list{};
-  list.capacity = STRING_LIST_INITIAL_CAPACITY;
+  list.capacity = capacity;
   list.critical_error = critical;
   list.slots = static_cast<BasicString**>(
       memory_obtain(sizeof(BasicString*) * (size_t(list.capacity) + 1), true));
@@ -50,7 +50,8 @@ StringList list_obtain(int32_t critical) {
 
 }  // namespace
 
-void strings_memory_init(size_t heap_size) {
+void strings_memory_init(size_t heap_size, int32_t list_capacity) {
+  if (list_capacity < 1) list_capacity = 1;
   DescriptorPool = {};
   DescriptorPool.block =
       static_cast<DescriptorBlock*>(memory_obtain(sizeof(DescriptorBlock), true));
@@ -59,12 +60,12 @@ void strings_memory_init(size_t heap_size) {
       memory_obtain(sizeof(BasicString*) * DescriptorPool.free_capacity, false));
   if (!DescriptorPool.block || !DescriptorPool.free_stack) error_raise(CRITICAL_DESCRIPTOR_POOL);
 
-  HeapStringList = list_obtain(CRITICAL_HEAP_LIST);
-  SegmentStringList = list_obtain(CRITICAL_SEGMENT_LIST);
+  HeapStringList = list_obtain(list_capacity, CRITICAL_HEAP_LIST);
+  SegmentStringList = list_obtain(list_capacity, CRITICAL_SEGMENT_LIST);
 
   // Zero-filled, so the sentinel in slot 0 is never a dead slot.
   TempStringList = {};
-  TempStringList.capacity = TEMP_LIST_INITIAL_CAPACITY;
+  TempStringList.capacity = uint32_t(list_capacity);  // the same initial capacity
   TempStringList.count = 1;
   TempStringList.slots = static_cast<BasicString**>(
       memory_obtain(sizeof(BasicString*) * (size_t(TempStringList.capacity) + 1), true));

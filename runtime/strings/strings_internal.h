@@ -11,8 +11,8 @@
 // ---- Sizes and constants -----------------------------------------------------------------
 constexpr int32_t DESCRIPTOR_BLOCK_RECORDS = 65536;
 constexpr size_t DESCRIPTOR_FREE_STACK_INITIAL = 65536;
-constexpr int32_t STRING_LIST_INITIAL_CAPACITY = 65535;   // room for capacity + 1 slots
-constexpr uint32_t TEMP_LIST_INITIAL_CAPACITY = 65535;    // room for capacity + 1 slots
+// Both string lists and the temporaries list; each has room for capacity + 1 slots.
+constexpr int32_t STRING_LIST_INITIAL_CAPACITY = 65535;
 constexpr size_t STRING_HEAP_INITIAL_SIZE = 1048576;
 constexpr size_t STRING_SLACK = 32;                       // reserved after each new heap string
 constexpr size_t SCRATCH_FIRST_BLOCK_SIZE = 1048576;
@@ -139,7 +139,9 @@ void scratch_startup();
 // ---- Whole string memory -------------------------------------------------------------------
 // Obtains the descriptor pool, the lists, the temporaries list and a string heap of
 // `heap_size` bytes, and places the segment string area with its two permanent strings.
-void strings_memory_init(size_t heap_size);
+// Tests pass a small heap and small list capacities so that compaction and growth happen
+// often; start-up uses the initial sizes.
+void strings_memory_init(size_t heap_size, int32_t list_capacity = STRING_LIST_INITIAL_CAPACITY);
 // Tests only: gives back everything strings_memory_init obtained, so that the next test
 // starts from a fresh string memory (possibly with a small heap).
 void strings_memory_discard();
