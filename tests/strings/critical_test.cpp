@@ -10,7 +10,11 @@ struct Case {
   const char* resource;
   int32_t caption_number;  // "Critical Error #n"
   void (*exhaust)();
+  size_t heap_size = STRING_HEAP_INITIAL_SIZE;
+  int32_t list_capacity = STRING_LIST_INITIAL_CAPACITY;
 };
+
+constexpr size_t HEAP = STRING_HEAP_INITIAL_SIZE;
 
 void scratch_block_fails() {
   scratch_startup();
@@ -32,26 +36,22 @@ void descriptor_free_stack_fails() {
 }
 
 void segment_list_fails() {
-  fresh(STRING_HEAP_INITIAL_SIZE, 4);
   StringMemoryFailCountdown = 1;
   for (int i = 0; i < 10; ++i) string_new_in_segment(1, 1);
 }
 
 void heap_list_fails() {
-  fresh(STRING_HEAP_INITIAL_SIZE, 4);
   StringMemoryFailCountdown = 1;
   for (int i = 0; i < 10; ++i) string_new(1, 0);
 }
 
 void temporaries_list_fails() {
-  fresh(STRING_HEAP_INITIAL_SIZE, 4);
   for (int i = 0; i < 4; ++i) string_from_text("x");
   StringMemoryFailCountdown = 1;
   string_from_text("x");
 }
 
 void heap_growth_fails() {
-  fresh(1024);
   StringMemoryFailCountdown = 1;
   string_new(2000, 1);
 }
@@ -84,17 +84,17 @@ TEST(StringMemoryExhausted, EndsWithTheOutOfMemoryBoxAndExitCodeZero) {
       {"scratch block", 4, scratch_block_fails},
       {"descriptor block", 8, descriptor_block_fails},
       {"descriptor free stack", 8, descriptor_free_stack_fails},
-      {"segment list", 9, segment_list_fails},
-      {"heap list", 10, heap_list_fails},
-      {"temporaries list", 11, temporaries_list_fails},
-      {"heap growth", 12, heap_growth_fails},
+      {"segment list", 9, segment_list_fails, HEAP, 4},
+      {"heap list", 10, heap_list_fails, HEAP, 4},
+      {"temporaries list", 11, temporaries_list_fails, HEAP, 4},
+      {"heap growth", 12, heap_growth_fails, 1024},
       {"segment area full", 13, segment_full},
       {"segment descriptor", 14, segment_descriptor_meets_characters},
       {"fixed descriptor", 15, fixed_descriptor_meets_characters},
       {"fixed descriptor on its buffer", 15, fixed_descriptor_meets_its_own_buffer},
   };
   for (const Case& c : cases) {
-    fresh();
+    fresh(c.heap_size, c.list_capacity);
     platform_message_box_hook_set(box_to_stderr);
     std::string expected =
         "\\[Critical Error #" + std::to_string(c.caption_number) + "\\] Out of memory";

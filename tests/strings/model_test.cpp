@@ -23,6 +23,8 @@ constexpr int OPERATIONS = 200000;
 constexpr int EPOCH = 20000;  // a fresh string memory (new small sizes) this often
 constexpr size_t FIXED_TEMP_BUFFERS = 6;
 constexpr size_t FIXED_TEMP_LENGTH = 40;
+constexpr size_t VALUE_MAX = 6000;
+constexpr size_t SEGMENT_VALUE_MAX = 2000;
 
 const std::string LITERALS[] = {
     "", " ", "i", "n", "Udvozlom ", "  lead", "trail  ", "  both  ", "abcabcab",
@@ -36,6 +38,7 @@ struct Model {
   uint8_t fixed_buffers[2][20];
   uint8_t fixed_temp_buffers[FIXED_TEMP_BUFFERS][FIXED_TEMP_LENGTH];
   uint8_t* fixed_in_segment = nullptr;  // a fixed variable inside the segment area
+  BasicString* ballast = nullptr;       // a large segment variable nobody touches
   std::string last;                     // the last operation, for failure messages
 
   explicit Model(uint64_t seed) : rng(seed) {}
@@ -59,6 +62,9 @@ struct Model {
     fresh(heap, list_capacity);
     vars.clear();
     temps.clear();
+    // Ballast at the bottom of the segment area leaves about 20 KiB, so that segment
+    // compaction (which must rewrite the descriptors of moved strings) happens often.
+    ballast = string_new_in_segment(uint32_t(40000 + below(4000)), 0);
     for (int i = 0; i < 8; ++i) vars.push_back({string_new(0, 0), "", HEAP});
     for (int i = 0; i < 3; ++i) {
       BasicString* s = string_new_in_segment(0, 0);
@@ -171,6 +177,8 @@ struct Model {
     Ref s = any_operand();
     Entry& de = at(d);
     Entry& se = at(s);
+    // Segment strings stay small: the whole area is 64 KiB and never grows.
+    if (de.kind == SEGMENT && se.value.size() > SEGMENT_VALUE_MAX) return {};
     last = "assign " + std::to_string(se.kind) + (s.temporary ? "t" : "v") + " -> " +
            std::to_string(de.kind) + (d.temporary ? "t" : "v");
     BasicString* dest = de.s;
@@ -187,6 +195,7 @@ struct Model {
   std::string concat() {
     Ref l = any_operand(), r = any_operand();
     Entry le = at(l), re = at(r);
+    if (le.value.size() + re.value.size() > VALUE_MAX) return {};  // no runaway doubling
     last = "concat";
     BasicString* result = string_concat(le.s, re.s);
     if (re.value.empty()) return result == le.s ? "" : "empty right: not the left operand";
@@ -373,7 +382,7 @@ struct Model {
   // ---- Checks -----------------------------------------------------------------------------
   std::string check() {
     if (std::string v = memory_violation(); !v.empty()) return v;
-    int32_t heap = 0, segment = 2;  // the permanent strings
+    int32_t heap = 0, segment = 3;  // the permanent strings and the ballast
     for (const Entry& e : vars) {
       if (text(e.s) != e.value) return "variable value differs";
       if (e.s->is_temporary) return "variable became temporary";
@@ -390,7 +399,7 @@ struct Model {
     if (live_slots(HeapStringList) != heap) return "heap list holds other strings than the model";
     if (live_slots(SegmentStringList) != segment) return "segment list differs from the model";
     if (live_temporaries() != int32_t(temps.size())) return "temporaries differ from the model";
-    if (live_descriptors() != vars.size() + temps.size() + 2) return "descriptor leaked or lost";
+    if (live_descriptors() != vars.size() + temps.size() + 3) return "descriptor leaked or lost";
     const uint8_t* d = SegmentStringArea.start + vars.back().s->segment_descriptor_offset;
     if (descriptor_word(d, 0) != 12 || descriptor_word(d, 2) != 16)
       return "fixed segment string's descriptor changed";

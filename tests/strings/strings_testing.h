@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -20,9 +21,17 @@
 
 namespace strings_testing {
 
+// A message box nobody expected (a critical error) fails the test loudly instead of ending
+// the process with exit code 0.
+inline int32_t box_unexpected(const char* text, const char* caption, uint32_t) {
+  std::fprintf(stderr, "unexpected message box [%s] %s\n", caption, text);
+  std::abort();
+}
+
 // Starts a test from an empty string memory, no pending error.
 inline void fresh(size_t heap_size = STRING_HEAP_INITIAL_SIZE,
                   int32_t list_capacity = STRING_LIST_INITIAL_CAPACITY) {
+  platform_message_box_hook_set(box_unexpected);
   strings_memory_discard();
   StringMemoryFailCountdown = -1;
   strings_memory_init(heap_size, list_capacity);
