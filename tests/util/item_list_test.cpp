@@ -298,3 +298,27 @@ TEST(ListThreads, TwoThreadsAddGetAndRemoveWithoutCrossingEachOther) {
   for (int32_t i = 1; i <= highest; ++i) ASSERT_EQ(list_get(shared.list, i), nullptr) << i;
   list_free(shared.list);
 }
+
+// A reader that never updates the list has no lock to synchronise with: only the retired
+// tables keep it from reading through memory that a growing table has released.
+TEST(ListThreads, ReaderKeepsReadingWhileTheTableGrows) {
+  ItemList* list = list_new(sizeof(Record));
+  std::atomic<bool> done{false};
+  std::atomic<int32_t> failures{0};
+  std::thread reader([&] {
+    uint32_t seed = 7;
+    while (!done.load(std::memory_order_acquire)) {
+      int32_t highest = load_acquire(list->highest_index);
+      seed = seed * 1103515245u + 12345u;
+      int32_t index = int32_t((seed >> 8) % uint32_t(highest + 1)) + 1;
+      void* item = list_get(list, index);
+      if (index <= highest && item == nullptr) failures.fetch_add(1);
+      if (item != nullptr && list_index_of(list, item) != index) failures.fetch_add(1);
+    }
+  });
+  for (int32_t i = 1; i <= 100000; ++i) ASSERT_EQ(list_add(list), i);
+  done.store(true, std::memory_order_release);
+  reader.join();
+  EXPECT_EQ(failures.load(), 0);
+  list_free(list);
+}
