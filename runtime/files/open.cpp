@@ -120,13 +120,6 @@ bool open_settle(int32_t index, int32_t mode, int64_t record_length) {
 
 }  // namespace
 
-std::string file_name_native(const uint8_t* name, int32_t length) {
-  std::string native;
-  for (int32_t i = 0; i < length && name[i] != 0; ++i) native += char(name[i]);
-  platform_file_name_native(native.data());
-  return native;
-}
-
 void file_open_bytes(const uint8_t* name, int32_t name_length, int32_t mode, int32_t access,
                      int32_t lock, int32_t file_number, int64_t record_length,
                      int32_t record_length_given) {

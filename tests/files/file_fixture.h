@@ -74,7 +74,7 @@ inline void files_reset() {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder : public ::testing::Test {
- protected:
+ public:
   std::filesystem::path folder;
 
   void SetUp() override {

@@ -80,6 +80,7 @@ TEST_F(FileNumbers, PendingErrorMakesEveryStatementInert) {
   ASSERT_EQ(open_name(path("open"), FILE_MODE_BINARY, 1), 0);
   write("victim", "data");
   char buffer[4] = {'x', 'x', 'x', 'x'};
+  int32_t table_size = FileNumberTable.size;
   error_raise(5);
   std::string name = path("new");
   file_open_bytes(reinterpret_cast<const uint8_t*>(name.data()), int32_t(name.size()),
@@ -93,13 +94,13 @@ TEST_F(FileNumbers, PendingErrorMakesEveryStatementInert) {
   file_close(1, 1);
   file_close(0, 0);
   EXPECT_EQ(file_freefile(), 0);
-  EXPECT_EQ(file_number_state(50), 0);
+  EXPECT_EQ(file_number_state(FILE_NUMBER_LIMIT), 0);
+  EXPECT_EQ(FileNumberTable.size, table_size);
   EXPECT_EQ(error_take(), 5);
   EXPECT_FALSE(exists("new"));
   EXPECT_TRUE(exists("victim"));
   EXPECT_EQ(std::string(buffer, 4), "xxxx");
   EXPECT_EQ(file_number_state(1), 1) << "CLOSE while an error was pending closed the file";
-  EXPECT_LT(FileNumberTable.size, 50);
 }
 
 TEST(MemoryBlockSet, KeepsTheAddressAndStoresANegativeLengthAsZero) {

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace files_test;
 
@@ -213,4 +215,39 @@ TEST_F(FileOpen, SystemRefusalsAndFailuresMapToErrorNumbers) {
     }
   }
   EXPECT_EQ(contents("f"), "abc");
+}
+
+// Real permission bits; root ignores them, so this runs only without privileges (the
+// injected cases above cover the same numbers everywhere).
+TEST_F(FileOpen, ReadOnlyFilesAndFoldersWithoutPrivileges) {
+  if (geteuid() == 0) GTEST_SKIP() << "root is not stopped by permission bits";
+  namespace fs = std::filesystem;
+  write("ro", "abc");
+  fs::create_directories(folder / "locked");
+  write("locked/inside", "x");
+  fs::permissions(folder / "ro", fs::perms::owner_read);
+  fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(open_name(path("ro"), FILE_MODE_BINARY, 1), 0);
+  EXPECT_EQ(record_of(1)->readable, 1);
+  EXPECT_EQ(record_of(1)->writable, 0);
+  EXPECT_EQ(open_name(path("ro"), FILE_MODE_OUTPUT, 2), 70);
+  EXPECT_EQ(open_name(path("ro"), FILE_MODE_APPEND, 2), 70);
+  EXPECT_EQ(open_name(path("locked/new"), FILE_MODE_BINARY, 2), 70);
+  EXPECT_EQ(kill_name(path("locked/inside")), 55);
+  EXPECT_EQ(contents("ro"), "abc");
+  fs::permissions(folder / "locked", fs::perms::owner_all);
+}
+
+// A pipe where a file is expected: nothing waits for a writer that never comes.
+TEST_F(FileOpen, PipeNeverBlocksOpenOrRead) {
+  ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+  for (int32_t mode : {FILE_MODE_INPUT, FILE_MODE_BINARY}) {
+    files_reset();
+    ASSERT_EQ(open_name(path("pipe"), mode, 1), 0) << "mode " << mode;
+    char buffer[3] = {'x', 'x', 'x'};
+    EXPECT_EQ(statement([&] { file_read_at(1, -1, buffer, 3); }), 0) << "mode " << mode;
+    EXPECT_EQ(std::string(buffer, 3), std::string(3, '\0')) << "mode " << mode;
+    EXPECT_EQ(record_of(1)->at_end, 1) << "mode " << mode;
+    EXPECT_EQ(statement([&] { file_read_at(1, 5, buffer, 3); }), 54) << "mode " << mode;
+  }
 }
