@@ -87,9 +87,8 @@ struct MemoryBlock {
 // Fills a descriptor; a negative length is stored as 0.
 void memory_block_set(MemoryBlock* block, void* address, int32_t length);
 
-// Every operation below except file_number_state's growth is statement-level: while
-// PendingError is set it returns at once with 0 and changes nothing. Failures raise the
-// error numbers named with each.
+// Every operation below is statement-level: while PendingError is set it returns at once
+// (with 0) and changes nothing. Failures raise the error numbers named with each.
 
 // -2 if n < 1 or beyond FILE_NUMBER_LIMIT; 1 if n is bound; 0 if free (the table is grown
 // to n first).
