@@ -3,6 +3,8 @@
 // (goal: at most 3). Argument 0 runs everyday values (integers, cents, thirds), argument 1
 // random finite bit patterns, whose huge exponents make every decimal formatting slower.
 #include "runtime/strings/number_text_internal.h"
+#include "runtime/strings/numbers.h"
+#include "runtime/strings/strings_internal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,6 +86,28 @@ void BM_text_format_double(benchmark::State& state) {
               [](double x) { return text_format_double(x, Out); });
 }
 BENCHMARK(BM_text_format_double)->Arg(0)->Arg(1);
+
+// The whole STR$: a new temporary string, formatted, released by the statement-end sweep.
+template <typename Value, typename Convert>
+void convert_each(benchmark::State& state, const std::vector<Value>& values, Convert convert) {
+  if (!StringHeap.start) strings_memory_init(STRING_HEAP_INITIAL_SIZE);
+  const uint32_t mark = string_temporary_mark();
+  format_each(state, values, [&](Value x) {
+    const int32_t length = convert(x)->length;
+    string_release_temporaries(mark, 0);
+    return length;
+  });
+}
+
+void BM_text_from_single(benchmark::State& state) {
+  convert_each(state, single_values(state.range(0)), text_from_single);
+}
+BENCHMARK(BM_text_from_single)->Arg(0)->Arg(1);
+
+void BM_text_from_double(benchmark::State& state) {
+  convert_each(state, sample_values(state.range(0)), text_from_double);
+}
+BENCHMARK(BM_text_from_double)->Arg(0)->Arg(1);
 
 void BM_text_format_int32(benchmark::State& state) {
   std::mt19937 random(7);

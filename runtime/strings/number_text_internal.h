@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-// Longest texts (without terminator): the result-string lengths the conversions create.
+// Lengths of the result strings: the longest integer texts, and room for any SINGLE or
+// DOUBLE text (a terminator after the text goes into the string's slack).
 constexpr int32_t TEXT_INT8_MAX = 4;     // "-128"
 constexpr int32_t TEXT_INT16_MAX = 6;    // "-32768"
 constexpr int32_t TEXT_INT32_MAX = 11;   // "-2147483648"

@@ -1,6 +1,7 @@
 // Text-to-number conversions shared by INPUT and the compiled program: the &H/&O constant
 // parser and the rounding of a floating value to an integer argument.
 #include "runtime/strings/numbers.h"
+#include "runtime/strings/strings.h"
 
 #include <cmath>
 
@@ -50,6 +51,10 @@ int32_t parse_radix_chars(const char* chars, int32_t length) {
     return RADIX_OCTAL;
   }
   return RADIX_NONE;
+}
+
+int32_t parse_radix_constant(const BasicString* text) {
+  return parse_radix_chars(reinterpret_cast<const char*>(text->chars), text->length);
 }
 
 int64_t integer_from_float(long double value) {

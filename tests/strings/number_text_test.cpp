@@ -2,6 +2,8 @@
 // DOUBLE, and a property test over random bit patterns that checks value, digit count and
 // the choice between plain and E/D notation against the platform's own rounding.
 #include "runtime/strings/number_text_internal.h"
+#include "runtime/strings/numbers.h"
+#include "runtime/strings/strings_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -173,6 +176,48 @@ TEST(NumberText, NonFiniteValuesStayWithinTheirBuffers) {
     EXPECT_LE(text_format_double(v, out), TEXT_DOUBLE_MAX);
     EXPECT_LE(text_format_single(static_cast<float>(v), out), TEXT_SINGLE_MAX);
   }
+}
+
+// Every conversion makes a temporary of its fixed length, formats into it and keeps the text.
+class NumberTextStrings : public ::testing::Test {
+ protected:
+  void SetUp() override { strings_memory_init(STRING_HEAP_INITIAL_SIZE); }
+  void TearDown() override { strings_memory_discard(); }
+};
+
+TEST_F(NumberTextStrings, EachConversionGivesATemporaryOfItsLength) {
+  struct Case {
+    const char* name;
+    std::function<BasicString*()> convert;
+    uint32_t created;  // length the string is created with
+    const char* text;
+  } cases[] = {
+      {"int8", [] { return text_from_int8(-128); }, 4, "-128"},
+      {"int16", [] { return text_from_int16(-32768); }, 6, "-32768"},
+      {"int32", [] { return text_from_int32(5); }, 11, " 5"},
+      {"int64", [] { return text_from_int64(INT64_MIN); }, 20, "-9223372036854775808"},
+      {"uint8", [] { return text_from_uint8(255); }, 4, " 255"},
+      {"uint8 keeps the low 8 bits", [] { return text_from_uint8(uint8_t(0x1FF)); }, 4, " 255"},
+      {"uint16", [] { return text_from_uint16(65535); }, 6, " 65535"},
+      {"uint32", [] { return text_from_uint32(UINT32_MAX); }, 11, " 4294967295"},
+      {"uint64", [] { return text_from_uint64(UINT64_MAX); }, 21, " 18446744073709551615"},
+      {"single", [] { return text_from_single(12345678.0f); }, 16, " 1.234568E+07"},
+      {"double", [] { return text_from_double(-DBL_MAX); }, 32, "-1.797693134862316D+308"},
+      {"extended", [] { return text_from_extended(1E+23L); }, 32, " 1D+23"},
+  };
+  const uint32_t mark = string_temporary_mark();
+  for (const Case& c : cases) {
+    BasicString* s = c.convert();
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(s->chars), size_t(s->length)), c.text)
+        << c.name;
+    EXPECT_EQ(s->chars[s->length], 0) << c.name << ": terminator after the text";
+    EXPECT_EQ(s->is_temporary, 1) << c.name;
+    EXPECT_EQ(StringHeap.used, size_t(s->chars - StringHeap.start) + c.created + STRING_SLACK)
+        << c.name << ": created length";
+  }
+  string_release_temporaries(mark, 0);
+  EXPECT_EQ(string_temporary_mark(), mark);
+  EXPECT_EQ(StringHeap.used, 0u);
 }
 
 // ---- Property test over random values --------------------------------------------------

@@ -1,6 +1,7 @@
 // Text-to-number conversions: the &H/&O constant parser (kind and value, every length
 // limit) and the rounding of floating values to integer arguments.
 #include "runtime/strings/numbers.h"
+#include "runtime/strings/strings_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,20 @@ TEST(RadixConstant, ReadsOnlyTheGivenLength) {
   EXPECT_EQ(RadixValue, 0x1Fu);
   EXPECT_EQ(parse_radix_chars("&Hxx", 2), RADIX_HEX);
   EXPECT_EQ(RadixValue, 0u);
+}
+
+TEST(RadixConstant, ParsesAStringWithoutConsumingIt) {
+  strings_memory_init(STRING_HEAP_INITIAL_SIZE);
+  const uint32_t mark = string_temporary_mark();
+  static const char text[] = "&O17 and more";
+  BasicString* s = string_from_bytes(text, 4);
+  EXPECT_EQ(parse_radix_constant(s), RADIX_OCTAL);
+  EXPECT_EQ(RadixValue, 15u);
+  EXPECT_EQ(s->is_temporary, 1);  // still registered: the statement-end sweep releases it
+  EXPECT_EQ(s->length, 4);
+  EXPECT_EQ(string_temporary_mark(), mark + 1);
+  string_release_temporaries(mark, 0);
+  strings_memory_discard();
 }
 
 TEST(IntegerFromFloat, RoundsToNearestEvenAndFlagsOutOfRange) {
