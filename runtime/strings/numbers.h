@@ -35,8 +35,8 @@ constexpr int32_t RADIX_OCTAL = 2;
 extern uint64_t RadixValue;
 
 // Parses "&H" + up to 16 hexadecimal digits or "&O" + up to 22 octal digits (the first of
-// 22 being 0 or 1), either letter in either case, and returns the kind. An empty text,
-// "&" alone, and a prefix without digits are RADIX_HEX or their kind with value 0; any
+// 22 being 0 or 1), either letter in either case, and returns the kind. An empty text and
+// "&" alone give RADIX_HEX, "&H" and "&O" without digits their kind, all with value 0; any
 // other text is RADIX_NONE. The string is not consumed.
 int32_t parse_radix_constant(const BasicString* text);
 // The same over `length` bytes at `chars`.
