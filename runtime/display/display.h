@@ -2,7 +2,21 @@
 // window on the main thread that presents them and reports keys, mouse and the close button.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+
+// ---- Words the frame producer shares with the statements --------------------------------
+// 1 = frames are produced automatically; 0 = automatic display off; -1 = one frame asked.
+// Writers: program thread (display statements, INPUT: 1, 0, -1); produce_frame (-1 -> 0).
+// Readers: main_loop, the statements that hold frame production.
+extern std::atomic<int32_t> AutoDisplay;
+// Handshake: 0 -> 1 (a statement asks produce_frame to stand still), 1 -> 2 (produce_frame
+// acknowledges), 2 -> 0 (the statement releases). Nothing is produced while it is not 0.
+// Writers: program thread (0 -> 1, 2 -> 0), MainLoopThread (1 -> 2).
+extern std::atomic<int32_t> FrameHold;
+// 1 when the last published frame may serve as the base of the next. Writers: the frame
+// producer (1 after publishing), statements that rebuild or switch the displayed page (0).
+extern std::atomic<int32_t> PreviousFrameValid;
 
 // Thread function of MainLoopThread; leaves only into the shutdown sequence.
 void main_loop();

@@ -6,6 +6,7 @@
 #include "runtime/errors/errors.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
+#include "runtime/screen/screen.h"
 #include "runtime/util/shared_word.h"
 
 #include <cstring>
@@ -65,6 +66,7 @@ void startup_tables(int /*argc*/, char** /*argv*/) {
   for (char** e = environ; e && *e; ++e) ++EnvironmentCount;
 
   std::memset(DosMemory, 0, DOS_MEMORY_SIZE);
+  screen_startup();
 
   timer_base_take();
 }
