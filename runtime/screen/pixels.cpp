@@ -3,12 +3,21 @@
 #include "runtime/errors/errors.h"
 #include "runtime/screen/screen_internal.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 uint8_t* ChannelBlendTable = nullptr;
 uint8_t* AlphaMergeTable = nullptr;
+
+namespace {
+
+// Nearest integer, halves to even, of a value in 0 to 255.5: adding and taking away 1.5 *
+// 2^23 leaves no fraction bits, so the float addition itself rounds (to nearest, ties to
+// even, the default mode). The compiler keeps the two operations: without fast-math it
+// may not reassociate floating-point arithmetic. Same results as nearbyint, far faster.
+inline uint8_t round_to_byte(float v) { return uint8_t((v + 12582912.0f) - 12582912.0f); }
+
+}  // namespace
 
 bool blend_tables_build() {
   if (ChannelBlendTable && AlphaMergeTable) return true;
@@ -20,18 +29,18 @@ bool blend_tables_build() {
     std::free(alpha);
     return false;
   }
-  // Single precision throughout; nearbyint rounds halves to even.
+  // Single precision throughout, rounded to the nearest integer with halves to even.
   for (int a = 0; a < 256; ++a) {
     float x = float(a) / 255.0f;
     float y = 1.0f - x;
     uint8_t* row = channel + (a << 16);
     for (int s = 0; s < 256; ++s)
-      for (int d = 0; d < 256; ++d) row[s << 8 | d] = uint8_t(std::nearbyint(x * float(s) + y * float(d)));
+      for (int d = 0; d < 256; ++d) row[s << 8 | d] = round_to_byte(x * float(s) + y * float(d));
   }
   for (int i = 0; i < 256; ++i)
     for (int j = 0; j < 256; ++j) {
       float v = (1.0f - (1.0f - float(i) / 255.0f) * (1.0f - float(j) / 255.0f)) * 255.0f;
-      alpha[i << 8 | j] = uint8_t(std::nearbyint(v));
+      alpha[i << 8 | j] = round_to_byte(v);
     }
   ChannelBlendTable = channel;
   AlphaMergeTable = alpha;

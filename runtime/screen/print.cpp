@@ -4,6 +4,7 @@
 #include "runtime/display/fonts.h"
 #include "runtime/platform/platform.h"
 #include "runtime/screen/screen_internal.h"
+#include "runtime/strings/strings.h"
 
 int32_t PrinterDiversion = 0;
 int32_t PrinterColumn = 1;
@@ -208,4 +209,17 @@ void print_next_zone() {
     row_span_clear(r, r->cursor_column - 1, stop - 1);
     r->cursor_column = int16_t(stop);
   }
+}
+
+// The BasicString forms the compiled program calls; a null string prints nothing.
+void print_string(const BasicString* s, bool newline) {
+  print_text(s ? s->chars : nullptr, s ? s->length : 0, newline);
+}
+
+void print_fit_check(const BasicString* s) {
+  print_fit_check_text(s ? s->chars : nullptr, s ? s->length : 0);
+}
+
+int32_t print_width(const BasicString* s, int32_t handle, bool given) {
+  return print_width_text(s ? s->chars : nullptr, s ? s->length : 0, handle, given);
 }

@@ -5,6 +5,7 @@
 #include "runtime/errors/errors.h"
 #include "runtime/frame/frame.h"
 #include "runtime/screen/screen.h"
+#include "runtime/strings/strings.h"
 #include "runtime/util/shared_word.h"
 
 #include <cstring>
@@ -16,6 +17,13 @@ inline void screen_fresh() {
   store_release(EventFlag, 0);
   ImageAllocationFailAfter = -1;
   screen_startup();
+}
+
+// String memory for tests that print BasicStrings (made once per process).
+inline void strings_start_once() {
+  static bool started = false;
+  if (!started) string_startup(0, nullptr);
+  started = true;
 }
 
 // The pending error number, cleared.
