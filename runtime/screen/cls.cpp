@@ -52,8 +52,13 @@ void cls(int32_t type, int64_t colour, int32_t flags) {
   if (r->is_text) {
     uint8_t attribute = text_attribute(r->foreground, c);
     if (!type_given) {
-      text_rows_clear(r, r->view_top, r->view_bottom, attribute);
-      text_rows_clear(r, r->height, r->height, attribute);
+      // The window and the page's last row; usually one block, the window ending just above it.
+      if (r->view_bottom >= r->height - 1) {
+        text_rows_clear(r, r->view_top, r->height, attribute);
+      } else {
+        text_rows_clear(r, r->view_top, r->view_bottom, attribute);
+        text_rows_clear(r, r->height, r->height, attribute);
+      }
     } else if (type == 0) {
       text_rows_clear(r, 1, r->height, attribute);
     } else if (type == 2) {

@@ -30,17 +30,16 @@ int32_t image_columns(const ImageRecord* r) {
 }
 
 void text_cells_fill(uint8_t* cells, size_t count, uint8_t attribute) {
-  if (count == 0) return;
-  cells[0] = ' ';
-  cells[1] = attribute;
-  // Double the filled part until it covers every cell: a few block copies, not a loop
-  // over thousands of cells.
-  size_t done = 2, total = count * 2;
-  while (done < total) {
-    size_t step = done < total - done ? done : total - done;
-    std::memcpy(cells + done, cells, step);
-    done += step;
+  // Whole 64-byte blocks of the pattern: fixed-size copies that compile to a few wide
+  // stores each, nearly as fast as memset.
+  uint8_t block[64];
+  for (size_t i = 0; i < sizeof block; i += 2) {
+    block[i] = ' ';
+    block[i + 1] = attribute;
   }
+  size_t bytes = count * 2, done = 0;
+  for (; done + sizeof block <= bytes; done += sizeof block) std::memcpy(cells + done, block, sizeof block);
+  std::memcpy(cells + done, block, bytes - done);
 }
 
 void image_font_set(ImageRecord* r, int32_t font) {
