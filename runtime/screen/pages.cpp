@@ -94,7 +94,24 @@ void page_copy(int32_t source, int32_t target) {
                size_t(from->width) * from->height * from->bytes_per_pixel);
 }
 
-void screen_pages_release_except(int32_t keep) {
+bool screen_pages_release_except(int32_t keep) {
+  ImageRecord* kept = image_record(keep);
+  int32_t first = PageTable.slots[0];
+  if (first && first != keep && image_palette(kept) &&
+      image_palette(kept) == image_palette(image_record(first))) {
+    // The kept page shows page 0's palette, which goes with page 0: a program image that
+    // survives keeps its own, so the kept page needs a copy; a released page hands its
+    // palette over.
+    if (ScreenIsImage) {
+      auto* copy = static_cast<uint32_t*>(image_memory_alloc(256 * sizeof(uint32_t)));
+      if (!copy) return false;
+      std::memcpy(copy, image_palette(kept), 256 * sizeof(uint32_t));
+      image_palette_set(kept, copy);
+    } else {
+      image_record(first)->flags &= ~IMAGE_PALETTE_OWNED;
+    }
+    kept->flags |= IMAGE_PALETTE_OWNED;
+  }
   for (int32_t page = 0; page < PageTable.length; ++page) {
     int32_t slot = PageTable.slots[page];
     PageTable.slots[page] = 0;
@@ -111,4 +128,5 @@ void screen_pages_release_except(int32_t keep) {
   ActivePageNumber = 0;
   if (!image_record(ReadPage.slot)->in_use) read_page_select(keep);
   if (!image_record(load_acquire(DisplayPage.slot))->in_use) display_page_select(keep);
+  return true;
 }

@@ -87,6 +87,8 @@ void rect_fill_on(ImageRecord* r, int32_t x1, int32_t y1, int32_t x2, int32_t y2
 // allocates while `length` is within the capacity.
 bool page_table_ensure(int32_t length);
 // Releases every screen page but the one in slot `keep` (page 0's program image, when the
-// screen is one, survives as an ordinary image); the kept page becomes page 0 and the
-// read and display selections of released pages move to it. Call under the frame hold.
-void screen_pages_release_except(int32_t keep);
+// screen is one, survives as an ordinary image); the kept page becomes page 0, keeps the
+// palette it shows, and the read and display selections of released pages move to it.
+// Call under the frame hold. False, with nothing changed, when the kept page needs a
+// palette of its own and its memory cannot be obtained.
+bool screen_pages_release_except(int32_t keep);

@@ -17,16 +17,21 @@ int32_t font_cell(const int32_t* table, int32_t font) {
 }
 
 // Before the WritePage is reshaped: when it is a screen page, frame production stands still
-// and the screen's other pages are released. True when it is a screen page.
-bool reshape_begin(const ImageRecord* r) {
-  if (!(r->flags & IMAGE_SCREEN_PAGE)) return false;
+// and the screen's other pages are released. 1 when it is a screen page, 0 when it is not,
+// -1 (error 7 raised, nothing changed) when the memory for that cannot be obtained.
+int reshape_begin(const ImageRecord* r) {
+  if (!(r->flags & IMAGE_SCREEN_PAGE)) return 0;
   frame_hold_begin();
-  screen_pages_release_except(WritePage.slot);
-  return true;
+  if (!screen_pages_release_except(WritePage.slot)) {
+    frame_hold_end();
+    error_raise(7);
+    return -1;
+  }
+  return 1;
 }
 
-void reshape_end(bool screen_page) {
-  if (!screen_page) return;
+void reshape_end(int screen_page) {
+  if (screen_page != 1) return;
   store_release(PreviousFrameValid, 0);
   frame_hold_end();
 }
@@ -62,7 +67,11 @@ void image_width_set(ImageRecord* r, bool columns_given, int32_t columns, bool r
     error_raise(7);
     return;
   }
-  bool page = reshape_begin(r);
+  int page = reshape_begin(r);
+  if (page < 0) {
+    std::free(data);
+    return;
+  }
   if (r->flags & IMAGE_DATA_OWNED) std::free(image_data(r));
   image_data_set(r, data);
   r->flags |= IMAGE_DATA_OWNED;
@@ -115,7 +124,8 @@ void graphics_width_set(ImageRecord* r, bool columns_given, int32_t columns, boo
     return;
   }
   if (font == r->font) return;
-  bool page = reshape_begin(r);
+  int page = reshape_begin(r);
+  if (page < 0) return;
   uint32_t foreground = r->foreground, background = r->background;
   image_record_setup(r, r->width, r->height, r->mode);
   r->foreground = foreground;

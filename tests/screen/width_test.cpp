@@ -191,3 +191,41 @@ TEST(Width, PrinterWidthIsSet) {
   EXPECT_EQ(PrinterWidth, 132);
   EXPECT_EQ(page_record(0)->width, 80);
 }
+
+TEST(WidthGraphics, AnotherActivePageKeepsThePaletteItShows) {
+  screen_fresh();
+  screen_set(12, 0, 1, 0, 1 | 4);  // SCREEN 12, , 1: write and show page 1
+  ASSERT_EQ(error_take(), 0);
+  int32_t kept = WritePage.slot;
+  width_set(0, 80, 60, 3);
+  ASSERT_EQ(error_take(), 0);
+  EXPECT_EQ(PageTable.slots[0], kept) << "the kept page is page 0 now";
+  const ImageRecord* r = image_record(kept);
+  EXPECT_TRUE(r->flags & IMAGE_PALETTE_OWNED);
+  EXPECT_EQ(image_palette(r)[15], 0xFFFFFFFFu);
+  EXPECT_EQ(load_acquire(DisplayPage.slot), kept);
+}
+
+TEST(WidthImage, PageOfAnImageScreenGetsItsOwnPaletteWhenTheImageLeavesTheScreen) {
+  for (int fail_after : {-1, 0}) {
+    screen_fresh();
+    int32_t image = image_new(80, 80, 256, true);
+    screen_set(image, 0, 1, 0, 1 | 4);
+    ASSERT_EQ(error_take(), 0);
+    int32_t kept = WritePage.slot;
+    ImageAllocationFailAfter = fail_after < 0 ? -1 : 1;  // the pixels work, the palette copy fails
+    width_set(0, 20, 0, 1);
+    ImageAllocationFailAfter = -1;
+    if (fail_after == 0) {
+      EXPECT_EQ(error_take(), 7);
+      EXPECT_EQ(image_record(kept)->width, 80) << "nothing changed";
+      EXPECT_EQ(PageTable.slots[0], -image);
+      continue;
+    }
+    ASSERT_EQ(error_take(), 0);
+    EXPECT_EQ(image_record(kept)->width, 160);
+    image_free(image, true);
+    ASSERT_EQ(error_take(), 0) << "the image is an ordinary image again";
+    EXPECT_EQ(image_palette(image_record(kept))[9], DefaultPalette256[9]);
+  }
+}
