@@ -1,4 +1,4 @@
-// Program images: _NEWIMAGE, _COPYIMAGE, _FREEIMAGE, and the per-image settings (palette
+// Program images: making, copying and freeing them, and the per-image settings (palette
 // entries, alpha blending, the font) with the font metric queries.
 #include "runtime/display/display.h"
 #include "runtime/display/fonts.h"

@@ -230,11 +230,11 @@ int32_t image_wrap(uint8_t* memory, int32_t width, int32_t height, int32_t mode)
 // A record with its own zeroed (text: blank) memory; returns the slot or 0.
 int32_t image_create(int32_t width, int32_t height, int32_t mode);
 
-// _NEWIMAGE: -slot, 0 after an error, -1 when the memory cannot be obtained.
+// A new program image: -slot, 0 after an error, -1 when the memory cannot be obtained.
 int32_t image_new(int32_t width, int32_t height, int32_t mode, bool mode_given);
-// _COPYIMAGE: -slot, or -1 (error 5 for an unsupported conversion).
+// A copy of an image or page: -slot, or -1 (error 5 for an unsupported conversion).
 int32_t image_copy(int32_t handle, int32_t target_mode, int32_t flags);
-// _FREEIMAGE: frees the image (the WritePage when no handle is given).
+// Frees a program image (the WritePage when no handle is given).
 void image_free(int32_t handle, bool given);
 // Frees every program image that is not a screen page.
 void image_free_all();

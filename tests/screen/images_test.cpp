@@ -1,4 +1,4 @@
-// Program images: handles and slot reuse, _NEWIMAGE, _COPYIMAGE, _FREEIMAGE, the page
+// Program images: handles and slot reuse, making, copying and freeing images, the page
 // selections, and the per-image settings (palette entries, blending, fonts).
 #include "tests/screen/screen_support.h"
 
