@@ -63,6 +63,33 @@ bool eventually(Condition condition) {
 
 void death_tests_threadsafe() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 
+void key_trap_set(int record, int32_t handler, uint8_t state, uint8_t pending) {
+  KeyTrapTable[record].handler = handler;
+  store_release(KeyTrapTable[record].state, state);
+  store_release(KeyTrapTable[record].pending, pending);
+}
+
+void button_trap_set(int record, int32_t handler, uint8_t state, uint8_t pending) {
+  ButtonTrapTable[record].handler = handler;
+  store_release(ButtonTrapTable[record].state, state);
+  store_release(ButtonTrapTable[record].pending, pending);
+}
+
+// `count` input devices; only the last one has button traps (kind 1) when `last_has_buttons`.
+void devices_set(int32_t count, bool last_has_buttons) {
+  InputDeviceCount = count;
+  for (int32_t d = 1; d <= count; ++d) InputDeviceTable[d].kind = 2;
+  if (last_has_buttons) InputDeviceTable[count].kind = 1;
+}
+
+// Timer record 0, switched on and fired.
+void timer_trap_set(uint8_t in_use, int32_t handler) {
+  TimerTable[0].in_use = in_use;
+  TimerTable[0].handler = handler;
+  store_release(TimerTable[0].state, 1);
+  store_release(TimerTable[0].pending, TIMER_FIRED);
+}
+
 }  // namespace
 
 TEST(ServiceEvents, ClearsEventFlagAndRetryWhenNothingIsPending) {
@@ -100,9 +127,7 @@ TEST(ServiceEvents, ReportsPendingErrorAtTheGivenLineAndContinuesOnYes) {
   store_release(PendingError, 5);
   store_release(EventFlag, 1);
   // A trap waiting at the same boundary is delivered at the next one, not with the error.
-  KeyTrapTable[1].handler = 1;
-  store_release(KeyTrapTable[1].state, 1);
-  store_release(KeyTrapTable[1].pending, 1);
+  key_trap_set(1, 1, 1, 1);
 
   service_events(11);
   std::vector<testkit::ShownBox> shown = testkit::message_boxes_shown();
@@ -177,67 +202,42 @@ TEST(DispatchTrappedEvents, DeliversOnlyTrapsThatHaveAHandlerAndAreOn) {
     std::atomic<uint8_t>* pending;
     uint8_t expected;
   } cases[] = {
-      {"key trap without a handler", [] {
-         store_release(KeyTrapTable[1].state, 1);
-         store_release(KeyTrapTable[1].pending, 2);
-       }, &KeyTrapTable[1].pending, 2},
-      {"key trap with a handler: every occurrence", [] {
-         KeyTrapTable[31].handler = 4;
-         store_release(KeyTrapTable[31].state, 1);
-         store_release(KeyTrapTable[31].pending, 3);
-       }, &KeyTrapTable[31].pending, 0},
-      {"key trap switched off", [] {
-         KeyTrapTable[2].handler = 4;
-         store_release(KeyTrapTable[2].state, 2);
-         store_release(KeyTrapTable[2].pending, 1);
-       }, &KeyTrapTable[2].pending, 1},
-      {"key record 0 is never delivered", [] {
-         KeyTrapTable[0].handler = 4;
-         store_release(KeyTrapTable[0].state, 1);
-         store_release(KeyTrapTable[0].pending, 1);
-       }, &KeyTrapTable[0].pending, 1},
-      {"button trap without a handler", [] {
-         InputDeviceCount = 1;
-         InputDeviceTable[1].kind = 1;
-         store_release(ButtonTrapTable[255].state, 1);
-         store_release(ButtonTrapTable[255].pending, 1);
-       }, &ButtonTrapTable[255].pending, 1},
-      {"button of the first device with button traps", [] {
-         InputDeviceCount = 2;
-         InputDeviceTable[1].kind = 2;
-         InputDeviceTable[2].kind = 1;
-         ButtonTrapTable[7].handler = 9;
-         store_release(ButtonTrapTable[7].state, 1);
-         store_release(ButtonTrapTable[7].pending, 2);
-       }, &ButtonTrapTable[7].pending, 0},
-      {"button of a device without button traps", [] {
-         InputDeviceCount = 1;
-         InputDeviceTable[1].kind = 2;
-         ButtonTrapTable[7].handler = 9;
-         store_release(ButtonTrapTable[7].state, 1);
-         store_release(ButtonTrapTable[7].pending, 1);
-       }, &ButtonTrapTable[7].pending, 1},
-      {"fired timer without a handler", [] {
-         store_release(TimerTable[0].state, 1);
-         store_release(TimerTable[0].pending, TIMER_FIRED);
-       }, &TimerTable[0].pending, TIMER_FIRED},
-      {"fired timer with a handler", [] {
-         TimerTable[0].handler = 2;
-         store_release(TimerTable[0].state, 1);
-         store_release(TimerTable[0].pending, TIMER_FIRED);
-       }, &TimerTable[0].pending, TIMER_IDLE},
-      {"fired timer not in use", [] {
-         TimerTable[0].in_use = 0;
-         TimerTable[0].handler = 2;
-         store_release(TimerTable[0].state, 1);
-         store_release(TimerTable[0].pending, TIMER_FIRED);
-       }, &TimerTable[0].pending, TIMER_FIRED},
-      {"nothing while an error handler runs", [] {
+      {"key trap without a handler", [] { key_trap_set(1, 0, 1, 2); }, &KeyTrapTable[1].pending, 2},
+      {"key trap with a handler: every occurrence", [] { key_trap_set(31, 4, 1, 3); },
+       &KeyTrapTable[31].pending, 0},
+      {"key trap switched off", [] { key_trap_set(2, 4, 2, 1); }, &KeyTrapTable[2].pending, 1},
+      {"key record 0 is never delivered", [] { key_trap_set(0, 4, 1, 1); },
+       &KeyTrapTable[0].pending, 1},
+      {"nothing while an error handler runs",
+       [] {
          InErrorHandler = 1;
-         KeyTrapTable[3].handler = 4;
-         store_release(KeyTrapTable[3].state, 1);
-         store_release(KeyTrapTable[3].pending, 1);
-       }, &KeyTrapTable[3].pending, 1},
+         key_trap_set(3, 4, 1, 1);
+       },
+       &KeyTrapTable[3].pending, 1},
+      {"button trap without a handler",
+       [] {
+         devices_set(1, 1);
+         button_trap_set(255, 0, 1, 1);
+       },
+       &ButtonTrapTable[255].pending, 1},
+      {"button of the first device with button traps",
+       [] {
+         devices_set(2, 1);
+         button_trap_set(7, 9, 1, 2);
+       },
+       &ButtonTrapTable[7].pending, 0},
+      {"button of a device without button traps",
+       [] {
+         devices_set(1, 0);
+         button_trap_set(7, 9, 1, 1);
+       },
+       &ButtonTrapTable[7].pending, 1},
+      {"fired timer without a handler", [] { timer_trap_set(1, 0); }, &TimerTable[0].pending,
+       TIMER_FIRED},
+      {"fired timer with a handler", [] { timer_trap_set(1, 2); }, &TimerTable[0].pending,
+       TIMER_IDLE},
+      {"fired timer not in use", [] { timer_trap_set(0, 2); }, &TimerTable[0].pending,
+       TIMER_FIRED},
   };
   for (const Case& c : cases) {
     protocol_reset();
