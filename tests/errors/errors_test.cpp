@@ -187,7 +187,9 @@ TEST(ErrorRaiseDeathTest, CriticalBoxGoesToStderrWithoutDisplayOrTerminal) {
         int null_input = open("/dev/null", O_RDONLY);
         dup2(null_input, STDIN_FILENO);
         platform_message_box_hook_set(nullptr);
-        error_raise(257);
+        // Raised off the main thread, as a worker thread's failed allocation would be.
+        std::thread([] { error_raise(257); }).detach();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
       },
       ::testing::ExitedWithCode(0), "^Critical Error #1\nOut of memory\n$");
 }
