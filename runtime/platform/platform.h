@@ -20,8 +20,9 @@ constexpr int32_t IDNO = 7;
 // cannot show it, the terminal is used instead.
 // Without one: caption and text on stderr, the answer read from a terminal on stdin (y/n).
 // Without either: the answer set by platform_message_box_answer_set (default: No, or OK).
-// Returns IDOK, IDYES, IDNO, or 0 when no box could be shown. The system-modal flag is
-// accepted; every box is modal to the thread that asked.
+// Returns IDOK, IDYES or IDNO; 0 means that no box could be shown (only a hook reports that:
+// the terminal and the set answer always give one). The system-modal flag is accepted;
+// every box is modal to the thread that asked.
 int32_t platform_message_box(const char* text, const char* caption, uint32_t type);
 
 // In-process answering for tests and embedding: when a hook is set, every box goes to it
