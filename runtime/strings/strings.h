@@ -1,0 +1,145 @@
+// BASIC strings: the string descriptor, string memory (descriptor pool, relocatable string
+// heap, the segment string area in conventional memory), the temporaries of the running
+// statement and their statement-end sweep, the scratch stack, and the string operations.
+// Everything here runs on the program thread only; nothing is locked.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The link that ties a string to a slice of a random-access file's record buffer. Only the
+// FIELD statement would create one; this run-time never does, so `field_link` stays null.
+struct FieldLink;
+
+// One BASIC string. The characters are bytes of any value, with no terminator.
+// Kinds: heap string (in the string heap, listed), segment string (in the segment string
+// area, listed, with a 4-byte descriptor unless temporary), fixed-length string (a buffer at
+// a fixed address, never moved or freed), borrowed string (someone else's bytes; only the
+// descriptor is given back). Any kind may also be temporary: is_temporary is 1 exactly when
+// temp_index is not 0.
+struct BasicString {
+  uint8_t* chars;
+  int32_t length;
+  uint8_t in_segment_area;
+  uint8_t* segment_descriptor;         // inside the segment string area, or null
+  uint16_t segment_descriptor_offset;  // its offset in the segment: the address BASIC sees
+  int32_t list_index;                  // slot in the heap or segment string list
+  uint8_t is_temporary;
+  int32_t temp_index;                  // slot in the temporaries list, 0 = not registered
+  uint8_t is_fixed_length;
+  uint8_t is_borrowed;
+  FieldLink* field_link;
+};
+
+// BASIC truth values.
+constexpr int32_t BASIC_TRUE = -1;
+constexpr int32_t BASIC_FALSE = 0;
+
+// ---- Start-up ----------------------------------------------------------------------------
+// The string part of start-up, run once on the main thread after DosMemory has been zeroed
+// and before any worker thread exists: string memory, the first scratch block, the segment
+// string area with its reserved top 8 bytes, the permanent strings and CommandLine (the
+// arguments after argv[0] joined by single spaces). Nothing it allocates is ever freed.
+void string_startup(int argc, char** argv);
+
+// Permanent strings made by start-up (non-temporary, never released).
+extern BasicString* PermanentEmptyString;  // segment string; ends a PRINT line
+extern BasicString* PermanentSpaceString;  // segment string holding one space
+extern BasicString* UnknownOpcodeMessage;  // "Unknown Opcode (  )" and a zero byte, 20 bytes
+extern BasicString* CommandLine;           // the program's arguments
+
+// COMMAND$: a new temporary copy of CommandLine.
+BasicString* string_command_line();
+
+// ---- Creating and releasing --------------------------------------------------------------
+// A new heap string of `length` bytes, characters not initialised; registered as a
+// temporary of the running statement when `temporary` is 1. A length above 2,147,483,647 or
+// one the memory cannot hold ends the process with the critical "Out of memory" box.
+BasicString* string_new(uint32_t length, uint8_t temporary);
+// A new string in the segment string area; a non-temporary one gets a 4-byte descriptor.
+BasicString* string_new_in_segment(uint32_t length, uint8_t temporary);
+// Gives the string back. The descriptor may come back from the next string_new as a
+// different string at once: keep no pointer to a released string.
+void string_release(BasicString* s);
+// Registers an existing string as a temporary of the running statement; returns it.
+BasicString* string_make_temporary(BasicString* s);
+
+// The temporary-string mark: the current count of the temporaries list. The compiled
+// program reads it once on entry to the main program or a procedure.
+uint32_t string_temporary_mark();
+// Statement-end sweep: releases every temporary registered at or above `mark` and returns
+// `value` unchanged (a condition passes its comparison result through here).
+int32_t string_release_temporaries(uint32_t mark, int32_t value);
+
+// ---- String lists (used inside string memory only) ---------------------------------------
+// Appends s to the list (its slot becomes s->list_index), compacting the list or growing it
+// when it is full. Removing marks s's slot dead; the count shrinks if it was the last slot.
+struct StringList;
+void string_list_append(StringList& list, BasicString* s);
+void string_list_remove(StringList& list, BasicString* s);
+
+// ---- Scratch stack -----------------------------------------------------------------------
+// Bump allocation of fixed-size storage (numeric variables, records, procedure locals). The
+// storage is not cleared. Blocks are never given back.
+void* scratch_alloc(size_t size);
+// Returns the scratch stack to a mark taken from its top; a mark outside the current block
+// resets to the block's start.
+void scratch_reset(void* mark);
+// The current top, to be used as a mark for scratch_reset.
+void* scratch_mark();
+
+// ---- Making strings ----------------------------------------------------------------------
+// Borrowed temporaries over bytes that stay valid until the statement ends (program literals
+// do). Nothing is copied. A null text gives an empty string; a negative length counts as 0.
+BasicString* string_from_text(const char* text);
+BasicString* string_from_bytes(const void* bytes, int32_t length);
+// A fixed-length string over the buffer at `address`; a non-temporary one inside the segment
+// string area gets a 4-byte descriptor there.
+BasicString* string_fixed_at(void* address, int32_t length, uint8_t temporary);
+// STRING$, SPACE$: new temporaries; a negative count gives an empty string.
+BasicString* string_repeat(int32_t count, int32_t code);
+BasicString* string_spaces(int32_t count);
+// CHR$: a code outside 0..255 raises error 5 and gives an empty temporary.
+BasicString* string_char(int32_t code);
+
+// ---- Assignment and concatenation ---------------------------------------------------------
+// Gives `destination` the characters of `source` and returns it. The source is consumed: a
+// temporary source is released (or, when it lives in the same area, its characters are taken
+// over without a copy and its descriptor recycled at once). The destination's descriptor
+// never changes; its characters may move. A fixed-length destination keeps its length
+// (truncated or padded with spaces).
+BasicString* string_assign(BasicString* destination, BasicString* source);
+// left + right. An empty operand returns the other one itself, unconsumed; otherwise a new
+// temporary, and both operands are consumed.
+BasicString* string_concat(BasicString* left, BasicString* right);
+
+// ---- Substring and case functions ----------------------------------------------------------
+// Each returns its operand itself when the value does not change, changes a reusable
+// temporary (heap, temporary, not fixed, not borrowed) in place, or else returns a new
+// temporary and consumes the operand.
+BasicString* string_left(BasicString* s, int32_t n);
+BasicString* string_right(BasicString* s, int32_t n);
+BasicString* string_mid(BasicString* s, int32_t start, int32_t count, uint8_t count_given);
+BasicString* string_ltrim(BasicString* s);
+BasicString* string_rtrim(BasicString* s);
+BasicString* string_upper(BasicString* s);
+BasicString* string_lower(BasicString* s);
+
+// ---- Searching and inspecting (operands not consumed) ---------------------------------------
+// INSTR: 1-based position of `search` in `s` from `start`, or 0.
+int32_t string_instr(int32_t start, BasicString* s, BasicString* search, uint8_t start_given);
+// ASC: the byte at the 1-based position; outside 1..length raises error 5 and gives 0.
+int32_t string_code_at(BasicString* s, int32_t position);
+// The MID$ statement: overwrites characters of `target` in place; its length never changes.
+// Does nothing while an error is pending.
+void string_mid_replace(BasicString* target, int32_t start, int32_t count, BasicString* source,
+                        uint8_t count_given);
+
+// ---- Comparisons (bytes unsigned; operands not consumed) -----------------------------------
+// Each returns BASIC_TRUE (-1) or BASIC_FALSE (0).
+int32_t string_equal(BasicString* left, BasicString* right);
+int32_t string_not_equal(BasicString* left, BasicString* right);
+int32_t string_greater(BasicString* left, BasicString* right);
+int32_t string_less(BasicString* left, BasicString* right);
+int32_t string_less_equal(BasicString* left, BasicString* right);
+int32_t string_greater_equal(BasicString* left, BasicString* right);
