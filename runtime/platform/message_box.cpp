@@ -1,13 +1,13 @@
 // Message boxes: a real dialog with a display, the terminal without one, or an answer set
 // in-process (tests). Any thread may ask; only that thread waits.
 //
-// THREADING: the hook and the set answer are single atomic words. The desktop dialog runs in
-// a child process of its own, so two threads may show boxes at once without sharing any
-// dialog-library state. The terminal is one resource: a mutex keeps each box's text and its
-// question together while the asking thread waits for the reply.
+// THREADING: the hook and the set answer are single atomic words. Desktop dialogs are shown
+// by the dialog process (dialog_process.cpp), so two threads may have boxes open at once.
+// The terminal is one resource: a mutex keeps each box's text and its question together
+// while the asking thread waits for the reply.
+#include "runtime/platform/message_box_internal.h"
 #include "runtime/platform/platform.h"
 
-#include <SDL2/SDL_messagebox.h>
 #include <X11/Xlib.h>
 
 #include <atomic>
@@ -17,7 +17,6 @@
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -27,73 +26,11 @@ std::atomic<MessageBoxHook> Hook{nullptr};
 // Writer: tests and embedding code. Readers: any thread. 0 = the default answer.
 std::atomic<int32_t> Answer{0};
 
-// Exit status of the dialog process when the desktop could not show the box.
-constexpr int DIALOG_FAILED = 255;
-
-bool box_is_yes_no(uint32_t type) { return (type & 0xF) == MB_YESNO; }
-
 // The answer of a box that neither the desktop nor a terminal can show.
 int32_t box_unattended_answer(uint32_t type) {
-  if (!box_is_yes_no(type)) return IDOK;  // an OK box has no other button
+  if (!message_box_is_yes_no(type)) return IDOK;  // an OK box has no other button
   int32_t answer = Answer.load(std::memory_order_acquire);
   return answer != 0 ? answer : IDNO;
-}
-
-// The run-time's texts are bytes of the program's 8-bit character set; the dialog library
-// wants UTF-8. Bytes from 0x80 are taken as Latin-1 so that no invalid sequence reaches it.
-std::string text_to_utf8(const char* text) {
-  std::string out;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-    if (*p < 0x80) {
-      out += char(*p);
-    } else {
-      out += char(0xC0 | (*p >> 6));
-      out += char(0x80 | (*p & 0x3F));
-    }
-  }
-  return out;
-}
-
-// Runs in the dialog process: shows the box and returns its exit status (the answer).
-int dialog_run(const char* text, const char* caption, uint32_t type) {
-  std::string utf8_text = text_to_utf8(text);
-  std::string utf8_caption = text_to_utf8(caption);
-  // Return picks Yes (or OK), Escape picks No (or OK); closing the box counts as Escape.
-  const SDL_MessageBoxButtonData yes_no[] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"},
-  };
-  const SDL_MessageBoxButtonData ok[] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK,
-       "OK"},
-  };
-  bool yes_no_box = box_is_yes_no(type);
-  SDL_MessageBoxData data{};
-  data.flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-  data.title = utf8_caption.c_str();
-  data.message = utf8_text.c_str();
-  data.numbuttons = yes_no_box ? 2 : 1;
-  data.buttons = yes_no_box ? yes_no : ok;
-  int button = -1;
-  if (SDL_ShowMessageBox(&data, &button) != 0) return DIALOG_FAILED;
-  if (button == IDYES || button == IDNO || button == IDOK) return button;
-  return yes_no_box ? IDNO : IDOK;
-}
-
-// The desktop dialog. It runs in a child process: the dialog library keeps process-wide
-// state that is not safe to touch from two threads, and a separate process also keeps its
-// locale and X connection away from the window's. Returns the answer, or 0 on failure.
-int32_t desktop_box(const char* text, const char* caption, uint32_t type) {
-  pid_t child = fork();
-  if (child < 0) return 0;
-  if (child == 0) _exit(dialog_run(text, caption, type));
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return 0;
-  }
-  if (!WIFEXITED(status)) return 0;
-  int answer = WEXITSTATUS(status);
-  return answer == IDYES || answer == IDNO || answer == IDOK ? answer : 0;
 }
 
 // Writes all of a text to a file descriptor; stops quietly when it cannot.
@@ -135,7 +72,7 @@ int32_t terminal_box(const char* text, const char* caption, uint32_t type) {
   write_text(STDERR_FILENO, "\n");
   if (!isatty(STDIN_FILENO)) return box_unattended_answer(type);
   std::string line;
-  if (!box_is_yes_no(type)) {
+  if (!message_box_is_yes_no(type)) {
     write_text(STDERR_FILENO, "[Enter] ");
     terminal_line_read(&line);
     return IDOK;
@@ -169,7 +106,7 @@ int32_t platform_message_box(const char* text, const char* caption, uint32_t typ
   if (caption == nullptr) caption = "";
   if (MessageBoxHook hook = Hook.load(std::memory_order_acquire)) return hook(text, caption, type);
   if (platform_display_available()) {
-    int32_t answer = desktop_box(text, caption, type);
+    int32_t answer = dialog_process_show(text, caption, type);
     if (answer != 0) return answer;
     // The desktop failed to show it: the terminal is better than losing the message.
   }

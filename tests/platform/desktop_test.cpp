@@ -2,114 +2,65 @@
 // Platform services on a desktop: the display probe, lock and modifier keys through Xkb and
 // message boxes as real dialogs, on an Xvfb server of the test's own driven by xdotool.
 #include "runtime/platform/platform.h"
+#include "tools/testkit/xvfb.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
-#include <signal.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
-// Runs a shell command with DISPLAY set to ours; returns what it printed.
-std::string command_output(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  std::array<char, 256> chunk;
-  while (fgets(chunk.data(), int(chunk.size()), pipe.get())) out += chunk.data();
-  return out;
-}
-
+// Runs a shell command (the xdotool calls) on our display.
 bool command_run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 class Desktop : public ::testing::Test {
  protected:
-  static pid_t Server;
-  static std::string Name;
-
-  // One server for the whole suite; it picks a free display number itself (-displayfd).
+  // One server for the whole suite.
   static void SetUpTestSuite() {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    Server = fork();
-    ASSERT_GE(Server, 0);
-    if (Server == 0) {
-      close(ready[0]);
-      int null_output = open("/dev/null", O_WRONLY);
-      dup2(null_output, STDOUT_FILENO);
-      dup2(null_output, STDERR_FILENO);
-      std::string fd = std::to_string(ready[1]);
-      // -noreset: lock states must survive the moments when no client is connected.
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen",
-             "0", "1024x768x24", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ready[1]);
-    // The server writes its display number and a new-line once it accepts connections.
-    std::string number;
-    char c;
-    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-    close(ready[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start (is the xvfb package installed?)";
-    Name = ":" + number;
-    setenv("DISPLAY", Name.c_str(), 1);
+    Server = testkit::xvfb_start();
+    ASSERT_FALSE(Server.display.empty()) << "Xvfb did not start";
   }
-
   static void TearDownTestSuite() {
-    if (Server > 0) {
-      kill(Server, SIGTERM);
-      waitpid(Server, nullptr, 0);
-    }
+    testkit::xvfb_stop(Server);
     unsetenv("DISPLAY");
   }
-
   void SetUp() override {
+    ASSERT_FALSE(Server.display.empty());
     platform_message_box_hook_set(nullptr);
-    setenv("DISPLAY", Name.c_str(), 1);
+    setenv("DISPLAY", Server.display.c_str(), 1);
   }
-};
-pid_t Desktop::Server = -1;
-std::string Desktop::Name;
 
-// The id of the top-level window whose title is `caption`, or "" while there is none.
-std::string window_find(const std::string& caption) {
-  std::string tree = command_output("xwininfo -root -children 2>/dev/null");
-  size_t at = tree.find("\"" + caption + "\"");
-  if (at == std::string::npos) return "";
-  size_t id = tree.find("0x", tree.rfind('\n', at) + 1);
-  return tree.substr(id, tree.find(' ', id) - id);
-}
+  static testkit::Xvfb Server;
+};
+testkit::Xvfb Desktop::Server;
 
 // Shows a box on its own thread, waits for the dialog, presses `key` in it and returns
-// the answer (-1 when the dialog never appeared or never answered).
+// the answer (-1 when the dialog never appeared or never answered, -2 when the box was
+// answered without a dialog). The thread keeps its own share of the result, so a test
+// that gives up on it leaves nothing dangling.
 int32_t box_answer_by_key(const char* caption, uint32_t type, const char* key) {
-  std::atomic<int32_t> answer{-1};
-  std::atomic<bool> done{false};
-  std::thread([&answer, &done, caption, type] {
-    answer.store(platform_message_box("Line:8\nIllegal function call\nContinue?", caption, type));
-    done.store(true);
+  struct Result {
+    std::atomic<int32_t> answer{-1};
+    std::atomic<bool> done{false};
+  };
+  auto result = std::make_shared<Result>();
+  std::thread([result, caption, type] {
+    result->answer.store(
+        platform_message_box("Line:8\nIllegal function call\nContinue?", caption, type));
+    result->done.store(true);
   }).detach();
-  std::string id;
-  for (int i = 0; i < 500 && id.empty(); ++i) {
+  unsigned long window = testkit::window_find(std::getenv("DISPLAY"), caption, 10000);
+  if (result->done.load()) return -2;
+  if (window == 0) return -1;
+  command_run("xdotool windowfocus " + std::to_string(window) + " key " + key);
+  for (int i = 0; i < 500 && !result->done.load(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (done.load()) return -2;  // answered without a dialog
-    id = window_find(caption);
-  }
-  if (id.empty()) return -1;
-  command_run("xdotool windowfocus " + id + " key " + key);
-  for (int i = 0; i < 500 && !done.load(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return done.load() ? answer.load() : -1;
+  return result->done.load() ? result->answer.load() : -1;
 }
 
 // The state read on a fresh thread, which opens a connection of its own and closes it when
@@ -133,7 +84,7 @@ TEST_F(Desktop, DisplayProbeFollowsTheDisplayVariable) {
   EXPECT_FALSE(platform_display_available()) << "no server answers there";
   unsetenv("DISPLAY");
   EXPECT_FALSE(platform_display_available());
-  setenv("DISPLAY", Name.c_str(), 1);
+  setenv("DISPLAY", Server.display.c_str(), 1);
   EXPECT_TRUE(platform_display_available()) << "probed anew for a changed DISPLAY";
 }
 
@@ -149,9 +100,17 @@ TEST_F(Desktop, MessageBoxReturnPicksTheDefaultEscapePicksNo) {
       {"Critical Error #301", MB_OK, "Return", IDOK},
       {"Alert", MB_OK, "Escape", IDOK},
   };
+  // Another thread keeps opening and closing X connections meanwhile, as the window and
+  // main-loop threads do: a box must still appear (no lock of theirs may hold it up).
+  std::atomic<bool> stop{false};
+  std::thread neighbour([&stop] {
+    while (!stop.load()) key_state();
+  });
   for (const Case& c : cases)
     EXPECT_EQ(box_answer_by_key(c.caption, c.type, c.key), c.expected)
         << c.caption << " answered with " << c.key;
+  stop.store(true);
+  neighbour.join();
 }
 
 TEST_F(Desktop, LockTogglesAndHeldModifiersAreReported) {
