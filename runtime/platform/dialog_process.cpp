@@ -68,23 +68,34 @@ bool read_text(int fd, uint32_t length, std::string* text) {
   return read_all(fd, text->data(), length);
 }
 
+// One byte of data with room for one passed descriptor. Points into itself: set up in place.
+struct DescriptorMessage {
+  char byte;
+  iovec io;
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+  msghdr header;
+};
+
+void descriptor_message_init(DescriptorMessage* m) {
+  *m = {};
+  m->io = {&m->byte, 1};
+  m->header.msg_iov = &m->io;
+  m->header.msg_iovlen = 1;
+  m->header.msg_control = m->control;
+  m->header.msg_controllen = sizeof m->control;
+}
+
 // Passes a file descriptor to the other end of a Unix socket.
 bool descriptor_send(int socket, int fd) {
-  char byte = 0;
-  iovec io{&byte, 1};
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-  msghdr message{};
-  message.msg_iov = &io;
-  message.msg_iovlen = 1;
-  message.msg_control = control;
-  message.msg_controllen = sizeof control;
-  cmsghdr* header = CMSG_FIRSTHDR(&message);
+  DescriptorMessage m;
+  descriptor_message_init(&m);
+  cmsghdr* header = CMSG_FIRSTHDR(&m.header);
   header->cmsg_level = SOL_SOCKET;
   header->cmsg_type = SCM_RIGHTS;
   header->cmsg_len = CMSG_LEN(sizeof(int));
   std::memcpy(CMSG_DATA(header), &fd, sizeof(int));
   ssize_t n;
-  do n = sendmsg(socket, &message, MSG_NOSIGNAL);
+  do n = sendmsg(socket, &m.header, MSG_NOSIGNAL);
   while (n < 0 && errno == EINTR);
   return n == 1;
 }
@@ -92,18 +103,12 @@ bool descriptor_send(int socket, int fd) {
 // The next descriptor passed to this socket; -1 when the other end has closed.
 int descriptor_receive(int socket) {
   for (;;) {
-    char byte;
-    iovec io{&byte, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &io;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    ssize_t n = recvmsg(socket, &message, MSG_CMSG_CLOEXEC);
+    DescriptorMessage m;
+    descriptor_message_init(&m);
+    ssize_t n = recvmsg(socket, &m.header, MSG_CMSG_CLOEXEC);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return -1;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    cmsghdr* header = CMSG_FIRSTHDR(&m.header);
     if (header == nullptr || header->cmsg_type != SCM_RIGHTS) continue;
     int fd;
     std::memcpy(&fd, CMSG_DATA(header), sizeof(int));
