@@ -174,11 +174,13 @@ int32_t dialog_show(const std::string& text, const std::string& caption, uint32_
 }
 
 [[noreturn]] void dialog_process_run(int requests) {
-  // Hold none of the program's pipes open: whoever reads its output must see the end of it
-  // when the program ends.
+  // Hold none of the program's files and pipes open: whoever reads its output, or waits for
+  // a pipe it inherited, must see the end of it when the program ends.
+  if (requests <= STDERR_FILENO) requests = fcntl(requests, F_DUPFD, STDERR_FILENO + 1);
   int null_device = open("/dev/null", O_RDWR);
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(null_device, fd);
-  if (null_device > STDERR_FILENO) close(null_device);
+  if (requests > STDERR_FILENO + 1) close_range(STDERR_FILENO + 1, unsigned(requests) - 1, 0);
+  close_range(unsigned(requests) + 1, ~0u, 0);
   std::signal(SIGCHLD, SIG_IGN);  // the box children are reaped by the system
   for (;;) {
     int fd = descriptor_receive(requests);
