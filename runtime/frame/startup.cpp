@@ -5,6 +5,7 @@
 #include "runtime/display/display.h"
 #include "runtime/errors/errors.h"
 #include "runtime/frame/frame.h"
+#include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 #include "runtime/util/shared_word.h"
 
@@ -64,9 +65,11 @@ void startup_tables(int /*argc*/, char** /*argv*/) {
   EnvironmentCount = 0;
   for (char** e = environ; e && *e; ++e) ++EnvironmentCount;
 
+  scan_code_startup();
   std::memset(DosMemory, 0, DOS_MEMORY_SIZE);
 
   timer_base_take();
+  keyboard_startup();
 }
 
 void startup_threads() {

@@ -1,0 +1,166 @@
+// Key presses and releases: the road of a key code from a producer into the held keys, the
+// keys that act on the run-time (Break, Pause, Alt+Enter), ON KEY traps and soft keys, the
+// key-event ring, the scan codes and the BIOS keyboard buffer. See THREADING in keyboard.h.
+#include "runtime/frame/frame.h"
+#include "runtime/input/keyboard_internal.h"
+#include "runtime/strings/strings.h"
+#include "runtime/util/shared_word.h"
+
+namespace {
+
+void break_request() {
+  if (load_acquire(ExitTrapEnabled) != 0) {
+    fetch_or_release(ExitRequest, 2);
+  } else {
+    store_release(CloseRequest, 1);
+  }
+}
+
+void full_screen_step() {
+  FullScreenStep step = full_screen_cycle(load_acquire(FullScreenRequest),
+                                          load_acquire(FullScreenMode),
+                                          load_acquire(FullScreenSmooth));
+  store_release(FullScreenSmooth, step.smooth);
+  store_release(FullScreenRequest, step.request);
+  store_release(ForceFullFrame, 1);
+}
+
+void held_key_toggle(int32_t code) {
+  if (held_key_find(code)) {
+    held_key_remove_locked(code);
+  } else {
+    held_key_add_locked(code);
+  }
+}
+
+bool trap_live(const KeyTrapRecord& r) { return load_acquire(r.state) != 0 && r.handler != 0; }
+
+// Counts one more occurrence for the dispatcher, which takes them one by one. The count is a
+// byte and stops at 255 rather than wrapping to 0 and losing every occurrence.
+void trap_fire(KeyTrapRecord& r) {
+  if (load_acquire(r.state) == 1) {
+    uint8_t pending = load_acquire(r.pending);
+    while (pending < 255 && !compare_exchange(r.pending, pending, pending + 1))
+      pending = load_acquire(r.pending);
+  } else {
+    store_release(r.pending, 1);
+  }
+  store_release(EventFlag, 1);  // after the pending count, so service_events sees it
+}
+
+// The first live trap for the key: a user-defined key by make code and shift flags, else a
+// trap by key code (the event code) or alternative key code (the code as sent).
+KeyTrapRecord* trap_find(int32_t code, int32_t event_code, uint8_t make, KeyModifiers held) {
+  if (make != 0) {
+    int32_t mask = key_modifier_mask(code);
+    bool extended = key_extended(code);
+    for (KeyTrapRecord& r : KeyTrapTable) {
+      if (r.scan_code == make && trap_live(r) &&
+          key_trap_shift_match(r.shift_flags, mask, extended, held))
+        return &r;
+    }
+  }
+  for (KeyTrapRecord& r : KeyTrapTable) {
+    if (trap_live(r) && (r.key_code == event_code || r.alternative_key_code == code)) return &r;
+  }
+  return nullptr;
+}
+
+// Types a soft-key text as if its characters were pressed and released. A text typed this
+// way does not expand other soft keys: a text holding its own key would never end.
+bool soft_key_type(int32_t code, int32_t event_code) {
+  for (KeyTrapRecord& r : KeyTrapTable) {
+    const BasicString* text = r.soft_key_text;
+    if (text == nullptr || text->length <= 0) continue;
+    if (r.key_code != event_code && r.alternative_key_code != code) continue;
+    key_up_suppress_add(code);
+    for (int32_t i = 0; i < text->length; ++i) {
+      SoftKeyTyping = 1;
+      key_down_locked(text->chars[i]);
+      key_up_locked(text->chars[i]);
+      SoftKeyTyping = 0;
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void key_down_locked(int32_t code) {
+  if (code == 0) code = KEY_ZERO;
+  if (!key_code_known(code) || code == KEY_STATE_SCROLL_LOCK || code == KEY_STATE_INSERT) return;
+  bool repeat = (code == KEY_INSERT || code == KEY_SCROLL_LOCK) && held_key_find(code);
+  held_key_add_locked(code);
+  KeyModifiers held = key_modifiers_held();
+
+  if (code == KEY_BREAK ||
+      ((code == KEY_SCROLL_LOCK || code == KEY_BREAK_WITH_CTRL) && held.ctrl)) {
+    break_request();
+    return;
+  }
+  if (code == KEY_PAUSE || (code == KEY_NUM_LOCK && held.ctrl)) {
+    fetch_or_release(PauseFlag, 1);
+    store_release(EventFlag, 1);  // the program thread waits at its next statement boundary
+    return;
+  }
+  // The key that ends a pause does nothing else. Only this code ever writes PauseFlag.
+  uint8_t pause = load_acquire(PauseFlag);
+  if (pause & 1) {
+    store_release(PauseFlag, pause & ~1);
+    return;
+  }
+  if (code == 13 && held.alt) {
+    full_screen_step();
+    return;
+  }
+
+  KeyEvent event = key_event_of(code);
+  uint8_t make = key_make_code(code);
+  if (!SoftKeyTyping) {
+    if (KeyTrapRecord* trap = trap_find(code, event.code, make, held)) {
+      trap_fire(*trap);
+      key_up_suppress_add(code);
+      return;
+    }
+    if (soft_key_type(code, event.code)) return;
+  }
+  key_event_push(event.code, event.flags);
+
+  KeyTranslation t = key_translate(code, held);
+  if (t.make_code != 0) scan_code_push(t.make_code);
+  if (code == KEY_INSERT && !repeat && !held.shift && !held.ctrl && !held.alt) {
+    held_key_toggle(KEY_STATE_INSERT);
+    bios_flags_update_locked();
+  }
+  if (key_modifier_mask(code) != 0 || code == KEY_SCROLL_LOCK) {
+    // Ctrl+Scroll Lock was Break above.
+    if (code == KEY_SCROLL_LOCK && !repeat) held_key_toggle(KEY_STATE_SCROLL_LOCK);
+    bios_flags_update_locked();
+    return;
+  }
+  if (t.queued) key_queue_put(t.character, t.scan);
+}
+
+void key_up_locked(int32_t code) {
+  if (code == 0) code = KEY_ZERO;
+  if (!key_code_known(code) || code == KEY_STATE_SCROLL_LOCK || code == KEY_STATE_INSERT) return;
+  held_key_remove_locked(code);
+  if (key_up_suppress_take(code)) return;
+  KeyEvent event = key_event_of(code);
+  key_event_push(-event.code, event.flags);
+  uint8_t break_code = key_break_code(code);
+  if (break_code != 0) scan_code_push(break_code);
+  if (code == KEY_INSERT || key_modifier_mask(code) != 0 || code == KEY_SCROLL_LOCK)
+    bios_flags_update_locked();
+}
+
+void key_down(int32_t code) {
+  std::lock_guard<std::mutex> hold(KeyboardLock);
+  key_down_locked(code);
+}
+
+void key_up(int32_t code) {
+  std::lock_guard<std::mutex> hold(KeyboardLock);
+  key_up_locked(code);
+}
