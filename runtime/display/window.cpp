@@ -1,17 +1,114 @@
-// The window (placeholder until the window layer lands).
+// The window: created on the main thread through freeglut with its OpenGL context, then
+// driven by an event loop of our own instead of glutMainLoop, so that the close button,
+// Pause/Break and raw mouse motion reach the run-time (window_event_hook) and the close
+// button never destroys the window.
 #include "runtime/display/display.h"
+#include "runtime/display/display_internal.h"
+#include "runtime/errors/errors.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
+#include "runtime/platform/window_events.h"
 #include "runtime/util/shared_word.h"
 
-int32_t window_event_hook(int32_t kind, int32_t, int32_t) {
-  if (kind == 1) {
-    fetch_or_release(ExitRequest, 1);
-    return 0;
-  }
-  return -1;
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+std::atomic<int32_t> FramebufferObjectsAvailable{0};
+
+namespace {
+
+constexpr int32_t WINDOW_WIDTH = 640;   // 80 columns of 8 pixels
+constexpr int32_t WINDOW_HEIGHT = 400;  // 25 rows of 16 pixels
+constexpr int32_t KEY_PAUSE = 100019;
+constexpr int32_t KEY_BREAK = 100318;
+
+// freeglut's fatal errors end the process at once, like every other exit of the run-time,
+// so that no static destructor runs under the other threads' feet.
+void window_fatal_error(const char* format, va_list args) {
+  std::fputs("freeglut: ", stderr);
+  std::vfprintf(stderr, format, args);
+  std::fputc('\n', stderr);
+  platform_exit(1);
 }
 
-void window_run(int, char**) {
-  for (;;) platform_sleep_ms(1000);
+// The platform's events in the run-time's vocabulary.
+void window_platform_event(int32_t kind, int32_t a, int32_t b) {
+  switch (kind) {
+    case PLATFORM_WINDOW_CLOSE:
+      window_event_hook(1, 0, 0);
+      break;
+    case PLATFORM_WINDOW_PAUSE_KEY:
+      window_event_hook(2, a ? KEY_BREAK : KEY_PAUSE, b);
+      break;
+    case PLATFORM_WINDOW_RAW_MOTION:
+      window_event_hook(3, a, b);
+      break;
+    default:
+      break;
+  }
+}
+
+const char* program_name(const char* path) {
+  if (path == nullptr) return "csillag";
+  const char* slash = std::strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
+
+// Each turn: hand over our own events, let freeglut dispatch its events, timers and
+// repaints, then sleep until the connection has something or the frame timer is due.
+[[noreturn]] void window_event_loop() {
+  for (;;) {
+    platform_window_events_deliver();
+    glutMainLoopEvent();
+    int32_t wait_ms = FrameTimerDueMs - glutGet(GLUT_ELAPSED_TIME);
+    platform_window_events_wait(wait_ms > 0 ? wait_ms : 0);
+  }
+}
+
+}  // namespace
+
+void window_run(int argc, char** argv) {
+  std::string reason;
+  if (!platform_window_display_check(&reason)) {
+    std::fprintf(stderr, "%s: no display to open the window on: %s.\n",
+                 program_name(argc > 0 ? argv[0] : nullptr), reason.c_str());
+    platform_exit(1);
+  }
+  glutInitErrorFunc(window_fatal_error);
+  glutInit(&argc, argv);
+  // A close message that ever got past our own handling must not end the process from
+  // inside freeglut; the run-time ends it through the main loop's shutdown.
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+  glutInitWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
+  if (glutGet(GLUT_DISPLAY_MODE_POSSIBLE) == 0) platform_exit(1);
+
+  glutCreateWindow("Untitled");
+  // At once: from now on the close button can be pressed, and freeglut must never see it.
+  platform_window_events_attach(window_platform_event);
+  store_release(WindowCreated, 1);
+
+  GLenum glew = glewInit();
+  if (glew != GLEW_OK) show_alert(reinterpret_cast<const char*>(glewGetErrorString(glew)));
+  store_release(FramebufferObjectsAvailable, glewIsSupported("GL_EXT_framebuffer_object") ? 1 : 0);
+
+  glutDisplayFunc(display_callback);
+  glutTimerFunc(8, frame_timer, 0);
+  FrameTimerDueMs = glutGet(GLUT_ELAPSED_TIME) + 8;
+  glutKeyboardFunc(on_key);
+  glutKeyboardUpFunc(on_key_up);
+  glutSpecialFunc(on_special);
+  glutSpecialUpFunc(on_special_up);
+  glutMouseFunc(on_mouse_button);
+  glutMotionFunc(on_mouse_motion);
+  glutPassiveMotionFunc(on_mouse_motion);
+  glutReshapeFunc(on_reshape);
+  glutMouseWheelFunc(on_mouse_wheel);
+
+  window_event_loop();
 }

@@ -7,6 +7,10 @@
 
 #include <cmath>
 
+namespace {
+constexpr int64_t MS_PER_DAY = 86400000;
+}  // namespace
+
 // Written once by start-up on the main thread before any worker thread starts.
 int32_t TimerBaseMs = 0;
 int32_t TimerBaseClock = 0;
@@ -21,10 +25,14 @@ void timer_base_take() {
   TimerBaseMs = now_ms;
 }
 
-uint32_t time_of_day_ms() {
-  uint32_t t = uint32_t(uint64_t(clock_ms())) - uint32_t(TimerBaseClock) + uint32_t(TimerBaseMs);
-  return t % 86400000u;
+// In 64-bit arithmetic: with the low 32 bits of the clock the time of day would jump by
+// about 17 hours when they wrap, 49.7 days after start. Before that both agree.
+uint32_t time_of_day_at(int64_t clock) {
+  int64_t t = (clock - int64_t(TimerBaseClock) + int64_t(TimerBaseMs)) % MS_PER_DAY;
+  return uint32_t(t < 0 ? t + MS_PER_DAY : t);
 }
+
+uint32_t time_of_day_ms() { return time_of_day_at(clock_ms()); }
 
 float timer_single() {
   if (load_acquire(PendingError) != 0) return 0;

@@ -117,13 +117,18 @@ int64_t clock_ms();
 extern int32_t TimerBaseMs;
 extern int32_t TimerBaseClock;
 void timer_base_take();
-// Milliseconds since local midnight now, from the clock and the base.
+// Milliseconds since local midnight now, from the clock and the base; _at: for a given
+// clock_ms reading.
 uint32_t time_of_day_ms();
+uint32_t time_of_day_at(int64_t clock);
 // TIMER without and with the accuracy argument.
 float timer_single();
 double timer_double(double accuracy);
 // The ON TIMER scheduler; returns when StopRequest is seen.
 void timer_thread();
+// Enlarges TimerTable to `count` records (new ones zeroed), keeping TimerThread off the
+// table meanwhile. Program thread only. A smaller or equal count changes nothing.
+void timer_table_grow(int32_t count);
 
 // ---- Start-up and shutdown ---------------------------------------------------------------
 // The compiled program's entry, run_program; set by startup_main before any thread starts.

@@ -1,37 +1,67 @@
 // TimerThread: the ON TIMER scheduler. It marks due timers pending and raises EventFlag;
-// the program thread delivers them at its next statement boundary.
+// the program thread delivers them at its next statement boundary. Also the one statement
+// that moves the TimerTable: enlarging it.
 //
-// THREADING: runs on TimerThread only. It reads TimerTable without a lock; the one
-// statement that moves the table first sets TimerTableMoving to 1 and waits for 2.
-// It writes only last_firing and pending 0 -> 1 (release), then EventFlag (release).
-// It ends when it sees StopRequest, after setting bit 1 of ThreadsDone.
+// THREADING:
+// - TimerThread reads TimerTable and TimerCount without a lock. Of each record it loads
+//   state (acquire) first and reads the other fields only when the record is on, so the
+//   program thread sets a record's fields before it stores state 1 (release) and changes
+//   them only while the record is off.
+// - TimerThread writes only last_firing and pending IDLE -> FIRED (release), then EventFlag
+//   (release). It leaves a record alone while pending is not IDLE, so the dispatcher (or a
+//   test) may read last_firing then.
+// - Moving the table: timer_table_grow stores TimerTableMoving = 1 and waits until the
+//   thread answers 2 (compare_exchange 1 -> 2, after its last read of the old table). It
+//   then replaces the table and stores 0 (release); the thread touches the table again
+//   only after loading 0 (acquire), so it sees the new table and count.
+// - Nobody answers while no timer thread runs (not yet started, or ended), so the grower
+//   waits only while TimerThreadsRunning is above 0. See that word for why this is sound.
+// - At StopRequest the thread leaves, then sets bit 1 of ThreadsDone.
+#include "runtime/errors/errors.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
 #include "runtime/util/shared_word.h"
 
 #include <cmath>
+#include <new>
 
 namespace {
 
-// True when a record is armed: in use, with a handler, switched on.
+// Timer threads running: 0 or 1 in the program (tests may start and end several in turn).
+// Writers: timer_thread, +1 on entry before its first look at the table, -1 after its
+// last. Reader: timer_table_grow. Every access is a read-modify-write (a read is adding 0):
+// such operations on one word are totally ordered and each reads the latest value. So if
+// the grower's read finds 0, a thread entering afterwards reads the grower's write and
+// with it sees TimerTableMoving = 1 at its first step, and keeps off the table; if the
+// thread entered first, the grower sees 1 and waits for the answer; and when the thread
+// leaves, the grower sees 0 together with everything the thread did before leaving.
+std::atomic<int32_t> TimerThreadsRunning{0};
+
+// Program thread only: true once TimerTable is an array that timer_table_grow allocated
+// (at first it is the one static record that start-up fills).
+bool TimerTableOwned = false;
+
+// True when a record takes part: switched on, in use, with a handler.
 bool timer_armed(const TimerRecord& r) {
-  return r.in_use && r.handler != 0 && load_acquire(r.state) == 1;
+  return load_acquire(r.state) == 1 && r.in_use && r.handler != 0;
 }
 
 // One pass over the table. Returns false when the table began to move under it.
 bool timer_round(double now, bool* any_armed) {
   for (int32_t i = 0; i < TimerCount; ++i) {
     TimerRecord& r = TimerTable[i];
-    if (timer_armed(r)) *any_armed = true;
-    if (timer_armed(r) && load_acquire(r.pending) == TIMER_IDLE && now - r.last_firing > r.interval) {
-      if (r.last_firing == 0) {
-        r.last_firing = now;  // armed now; fires one interval later
-      } else {
-        r.last_firing += r.interval;
-        // Fallen behind by a whole interval or more: fire once, then keep time from now.
-        if (std::fabs(now - r.last_firing) >= r.interval) r.last_firing = now;
-        store_release(r.pending, TIMER_FIRED);
-        store_release(EventFlag, 1);
+    if (timer_armed(r)) {
+      *any_armed = true;
+      if (load_acquire(r.pending) == TIMER_IDLE && now - r.last_firing > r.interval) {
+        if (r.last_firing == 0) {
+          r.last_firing = now;  // armed now; fires one interval later
+        } else {
+          r.last_firing += r.interval;
+          // Fallen behind by a whole interval or more: fire once, then keep time from now.
+          if (std::fabs(now - r.last_firing) >= r.interval) r.last_firing = now;
+          store_release(r.pending, TIMER_FIRED);
+          store_release(EventFlag, 1);
+        }
       }
     }
     if (load_acquire(TimerTableMoving) == 1) return false;
@@ -39,9 +69,21 @@ bool timer_round(double now, bool* any_armed) {
   return true;
 }
 
+// Copies a record while TimerThread keeps off the table, so relaxed access is enough.
+void timer_record_copy(TimerRecord& to, const TimerRecord& from) {
+  to.in_use = from.in_use;
+  to.handler = from.handler;
+  to.argument = from.argument;
+  store_relaxed(to.state, load_relaxed(from.state));
+  store_relaxed(to.pending, load_relaxed(from.pending));
+  to.interval = from.interval;
+  to.last_firing = from.last_firing;
+}
+
 }  // namespace
 
 void timer_thread() {
+  fetch_add_release(TimerThreadsRunning, 1);
   int32_t round = 0;
   for (;;) {
     compare_exchange(TimerTableMoving, 1, 2);
@@ -62,8 +104,28 @@ void timer_thread() {
       }
     }
     if (load_acquire(StopRequest) != 0) {
+      fetch_add_release(TimerThreadsRunning, -1);
       fetch_or_release(ThreadsDone, 2);
       return;
     }
   }
+}
+
+void timer_table_grow(int32_t count) {
+  if (count <= TimerCount) return;
+  auto* table = new (std::nothrow) TimerRecord[size_t(count)]();
+  if (table == nullptr) {
+    error_raise(257);  // critical: "Out of memory", ends the process
+    platform_exit(0);
+  }
+  store_release(TimerTableMoving, 1);
+  while (load_acquire(TimerTableMoving) != 2 && fetch_add_release(TimerThreadsRunning, 0) > 0)
+    platform_yield();
+  for (int32_t i = 0; i < TimerCount; ++i) timer_record_copy(table[i], TimerTable[i]);
+  TimerRecord* old = TimerTable;
+  TimerTable = table;
+  TimerCount = count;
+  if (TimerTableOwned) delete[] old;
+  TimerTableOwned = true;
+  store_release(TimerTableMoving, 0);
 }

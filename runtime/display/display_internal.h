@@ -1,0 +1,32 @@
+// What only the display's own files share: the window callbacks that start-up registers and
+// the presentation state they keep. Everything here lives on the window (main) thread.
+#pragma once
+
+#include <cstdint>
+
+// ---- Window thread state -------------------------------------------------------------------
+// Client size from the last reshape.
+extern int32_t WindowWidth;
+extern int32_t WindowHeight;
+// Set by the reshape callback: draw even though no new frame exists.
+extern int32_t RedrawRequest;
+// LatestFrameOrder as read at the end of the last drawing pass.
+extern int64_t PresentedFrameOrder;
+// glutGet(GLUT_ELAPSED_TIME) at which the frame timer is next due; the event loop sleeps
+// until then when nothing else arrives.
+extern int32_t FrameTimerDueMs;
+
+// ---- Callbacks, registered once by window start-up in this order ---------------------------
+void display_callback();
+void frame_timer(int value);
+void on_key(unsigned char c, int x, int y);
+void on_key_up(unsigned char c, int x, int y);
+void on_special(int key, int x, int y);
+void on_special_up(int key, int x, int y);
+void on_mouse_button(int button, int state, int x, int y);
+void on_mouse_motion(int x, int y);  // with and without buttons held
+void on_reshape(int width, int height);
+void on_mouse_wheel(int wheel, int direction, int x, int y);
+
+// True when the window has something new to show: a newer frame or a redraw request.
+bool display_has_news();

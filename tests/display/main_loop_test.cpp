@@ -1,0 +1,152 @@
+// labels: threads
+// The main-loop thread: the BIOS tick count it keeps, the handshakes statements rely on
+// (MainLoopPause, FrameHold, one-frame requests, SHELL's child wait) and the requests that
+// end the process through the shutdown sequence. Each scenario runs the real main_loop in
+// a child process, because every one of them ends the process.
+#include "runtime/display/display.h"
+#include "runtime/frame/frame.h"
+#include "runtime/platform/platform.h"
+#include "runtime/util/shared_word.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+TEST(BiosTicks, FollowTheTimeOfDayAt18Point2PerSecond) {
+  struct Case {
+    uint32_t ms;
+    uint32_t ticks;
+  } cases[] = {
+      {0, 0},               {999, 18},           {1000, 18},
+      {54945, 999},         {3600000, 65520},    {43200000, 786240},
+      {86399999, 1572479},  // the last millisecond of the day still fits three bytes
+      {86400000, 0},        // midnight again
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(bios_ticks_from_time_of_day(c.ms), c.ticks) << "at " << c.ms << " ms";
+}
+
+// ---- Scenarios in a child process --------------------------------------------------------
+
+// A failed check names itself on stderr and ends the child with code 10.
+void check(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "failed: %s\n", what);
+  std::fflush(stderr);
+  _exit(10);
+}
+
+template <class Condition>
+bool wait_for(Condition condition, int timeout_ms) {
+  for (int waited = 0; waited < timeout_ms; ++waited) {
+    if (condition()) return true;
+    platform_sleep_ms(1);
+  }
+  return condition();
+}
+
+// Starts main_loop with the other threads already done, runs the scenario, then asks for
+// the close: the child must end with exit code 0 through the shutdown sequence.
+[[noreturn]] void main_loop_scenario(void (*scenario)()) {
+  store_release(ThreadsDone, 3);
+  check(platform_thread_start(main_loop), "main_loop started");
+  scenario();
+  store_release(CloseRequest, 1);
+  for (;;) platform_sleep_ms(100);
+}
+
+void ticks_scenario() {
+  DosMemory[0x46F] = 0xAB;
+  uint32_t before = bios_ticks_from_time_of_day(time_of_day_ms());
+  check(wait_for([] { return load_acquire(FrameCounter) >= 2; }, 2000), "passes run");
+  uint32_t after = bios_ticks_from_time_of_day(time_of_day_ms());
+  uint32_t stored = 0;
+  for (int i = 0; i < 3; ++i)
+    stored |= uint32_t(std::atomic_ref<uint8_t>(DosMemory[0x46C + i]).load()) << (8 * i);
+  check(stored >= before && stored <= after, "tick bytes hold the time of day");
+  check(DosMemory[0x46F] == 0xAB, "byte 0x46F untouched");
+}
+
+void pause_scenario() {
+  store_release(MainLoopPause, 1);
+  check(wait_for([] { return load_acquire(MainLoopPause) == 2; }, 1000), "pause acknowledged");
+  int32_t frames = load_acquire(FrameCounter);
+  platform_sleep_ms(150);
+  check(load_acquire(FrameCounter) == frames, "no frame opportunity while parked");
+  store_release(CloseRequest, 1);
+  platform_sleep_ms(100);
+  check(load_acquire(StopRequest) == 0, "a parked loop does not shut down");
+  store_release(CloseRequest, 0);
+  store_release(MainLoopPause, 0);
+  check(wait_for([frames] { return load_acquire(FrameCounter) > frames; }, 1000),
+        "frames again after release");
+}
+
+void frame_hold_scenario() {
+  store_release(FrameHold, 1);
+  check(wait_for([] { return load_acquire(FrameHold) == 2; }, 1000), "hold acknowledged");
+  store_release(FrameHold, 0);
+  store_release(AutoDisplay, -1);
+  check(wait_for([] { return load_acquire(AutoDisplay) == 0; }, 1000), "one frame served");
+  check(load_acquire(FramePassDone) == 1, "frame pass done");
+  int32_t frames = load_acquire(FrameCounter);
+  check(wait_for([frames] { return load_acquire(FrameCounter) > frames; }, 1000),
+        "frame opportunities go on with automatic display off");
+}
+
+void child_wait_scenario() {
+  check(wait_for([] { return load_acquire(FrameCounter) >= 1; }, 1000), "passes run");
+  store_release(ChildProcessWait, 1);
+  check(wait_for([] { return load_acquire(ChildProcessWait) == -1; }, 1000), "last frame taken");
+  platform_sleep_ms(20);
+  int32_t frames = load_acquire(FrameCounter);
+  platform_sleep_ms(200);
+  check(load_acquire(FrameCounter) == frames, "no frames while the child process runs");
+  store_release(ChildProcessWait, 0);
+  check(wait_for([frames] { return load_acquire(FrameCounter) > frames; }, 1000),
+        "frames again after the child process");
+}
+
+void exit_trapped_scenario() {
+  store_release(ExitTrapEnabled, 1);
+  fetch_or_release(ExitRequest, 1);
+  platform_sleep_ms(150);
+  check(load_acquire(StopRequest) == 0, "a trapped exit request does not shut down");
+  store_release(ExitTrapEnabled, 0);
+  check(wait_for([] { return load_acquire(StopRequest) == 1; }, 1000), "untrapped: shutdown");
+}
+
+void close_order_scenario() {
+  store_release(ThreadsDone, 0);
+  store_release(CloseRequest, 1);
+  check(wait_for([] { return load_acquire(EventFlag) == 1; }, 1000), "threads told to stop");
+  check(load_acquire(StopRequest) == 1, "StopRequest before EventFlag");
+  check(load_acquire(MainLoopPause) == 2, "MainLoopPause 2 on the way to shutdown");
+  platform_sleep_ms(100);
+  fetch_or_release(ThreadsDone, 1);  // the program thread parks
+  platform_sleep_ms(100);            // still waiting for the timer thread
+  fetch_or_release(ThreadsDone, 2);
+  for (;;) platform_sleep_ms(100);
+}
+
+TEST(MainLoop, ServesEveryHandshakeAndEndsThroughTheShutdown) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* name;
+    void (*scenario)();
+  } cases[] = {
+      {"writes the tick count from the time of day", ticks_scenario},
+      {"parks on request and resumes when released", pause_scenario},
+      {"serves FrameHold and a one-frame request", frame_hold_scenario},
+      {"shows one last frame, then waits for SHELL's child process", child_wait_scenario},
+      {"ends on ExitRequest only when not trapped", exit_trapped_scenario},
+      {"on CloseRequest stops the threads and waits for both", close_order_scenario},
+  };
+  for (const Case& c : cases)
+    EXPECT_EXIT(main_loop_scenario(c.scenario), ::testing::ExitedWithCode(0), "") << c.name;
+}
+
+}  // namespace

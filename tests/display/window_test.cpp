@@ -1,0 +1,148 @@
+// labels: window
+// The window on a virtual X server: csillag opens a 640 x 400 window titled "Untitled", the
+// close button ends it with exit code 0 through the main loop's shutdown without destroying
+// the window, and a display that cannot give OpenGL, or no display at all, ends it at once.
+#include "runtime/display/display.h"
+#include "runtime/frame/frame.h"
+#include "runtime/platform/platform.h"
+#include "runtime/util/shared_word.h"
+#include "tools/testkit/child_process.h"
+#include "tools/testkit/xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int WINDOW_APPEARS_MS = 20000;  // generous: sanitizer builds start slowly
+constexpr int CLOSE_ENDS_MS = 1000;
+
+class WindowOnXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server = testkit::xvfb_start();
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+  }
+  void TearDown() override {
+    testkit::child_kill(program);
+    testkit::xvfb_stop(server);
+  }
+  void program_start() {
+    program = testkit::child_start({testkit::csillag_path()}, {"DISPLAY=" + server.display}, true);
+    ASSERT_GT(program.pid, 0) << "cannot start " << testkit::csillag_path();
+  }
+  unsigned long window_wait() {
+    unsigned long window = testkit::window_find(server.display, "Untitled", WINDOW_APPEARS_MS);
+    EXPECT_NE(window, 0ul) << "no window titled \"Untitled\" appeared; stderr:\n"
+                           << (testkit::child_running(program) ? "" : testkit::child_stderr(program));
+    return window;
+  }
+
+  testkit::Xvfb server;
+  testkit::Child program;
+};
+
+TEST_F(WindowOnXvfb, OpensUntitled640x400AndCloseButtonEndsWithExitCode0) {
+  program_start();
+  unsigned long window = window_wait();
+  ASSERT_NE(window, 0ul);
+  testkit::WindowState state = testkit::window_state(server.display, window);
+  EXPECT_TRUE(state.viewable);
+  EXPECT_EQ(state.width, 640);
+  EXPECT_EQ(state.height, 400);
+
+  ASSERT_TRUE(testkit::window_close_button(server.display, window));
+  testkit::ChildEnd end = testkit::child_wait(program, CLOSE_ENDS_MS);
+  ASSERT_TRUE(end.ended) << "still running " << CLOSE_ENDS_MS << " ms after the close button";
+  EXPECT_TRUE(end.exited) << "ended by signal " << end.signal;
+  EXPECT_EQ(end.code, 0) << testkit::child_stderr(program);
+}
+
+// With exit requests taken over by the program, the close button only reports: the window
+// stays, and the program sees ExitRequest bit 0. Runs the run-time itself in a child.
+int ReportPipe = -1;
+
+void program_waiting_for_exit_request(int32_t) {
+  while ((load_acquire(ExitRequest) & 1) == 0) platform_sleep_ms(5);
+  char seen = 'c';
+  if (write(ReportPipe, &seen, 1) != 1) platform_exit(3);
+  park_program_thread();
+}
+
+TEST_F(WindowOnXvfb, CloseButtonWithExitTrappedKeepsWindowAndReportsRequest) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    ReportPipe = fds[1];
+    setenv("DISPLAY", server.display.c_str(), 1);
+    store_release(ExitTrapEnabled, 1);
+    char name[] = "window_test";
+    char* argv[] = {name, nullptr};
+    startup_main(1, argv, program_waiting_for_exit_request);
+  }
+  close(fds[1]);
+  program.pid = pid;
+  unsigned long window = window_wait();
+  ASSERT_NE(window, 0ul);
+
+  ASSERT_TRUE(testkit::window_close_button(server.display, window));
+  pollfd report{fds[0], POLLIN, 0};
+  char seen = 0;
+  ASSERT_EQ(poll(&report, 1, 5000), 1) << "the program never saw ExitRequest";
+  ASSERT_EQ(read(fds[0], &seen, 1), 1);
+  close(fds[0]);
+  EXPECT_EQ(seen, 'c');
+
+  testkit::sleep_ms(200);  // give a wrongly handled close time to destroy the window
+  EXPECT_TRUE(testkit::child_running(program)) << "the process ended although exit is trapped";
+  testkit::WindowState state = testkit::window_state(server.display, window);
+  EXPECT_TRUE(state.exists) << "the close button destroyed the window";
+  EXPECT_TRUE(state.viewable);
+}
+
+// Under Xvfb every screen that offers OpenGL at all offers RGBA with double buffering and a
+// depth buffer, so the display-mode check itself cannot fail there. The nearest impossible
+// display is a screen without OpenGL (8-bit colour: Xvfb then has no GLX); freeglut reports
+// it as a fatal error, which goes through the exit function the window hands it: code 1.
+TEST(WindowWithoutOpenGL, EndsWithExitCode1) {
+  testkit::Xvfb server = testkit::xvfb_start("640x480x8");
+  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+  testkit::Child program =
+      testkit::child_start({testkit::csillag_path()}, {"DISPLAY=" + server.display}, true);
+  testkit::ChildEnd end = testkit::child_wait(program, WINDOW_APPEARS_MS);
+  testkit::child_kill(program);
+  testkit::xvfb_stop(server);
+  ASSERT_TRUE(end.ended) << "csillag kept running on a display without OpenGL";
+  EXPECT_TRUE(end.exited) << "ended by signal " << end.signal;
+  EXPECT_EQ(end.code, 1);
+}
+
+TEST(WindowWithoutDisplay, SaysSoOnStderrAndEndsNonZero) {
+  struct Case {
+    const char* name;
+    const char* environment;
+    const char* reason;
+  } cases[] = {
+      {"DISPLAY unset", "DISPLAY", "DISPLAY is not set"},
+      {"DISPLAY empty", "DISPLAY=", "DISPLAY is not set"},
+      {"no server there", "DISPLAY=:32761", "cannot open display \":32761\""},
+  };
+  for (const Case& c : cases) {
+    testkit::Child program = testkit::child_start({testkit::csillag_path()}, {c.environment}, true);
+    testkit::ChildEnd end = testkit::child_wait(program, 10000);
+    std::string text = end.ended ? testkit::child_stderr(program) : "";
+    testkit::child_kill(program);
+    ASSERT_TRUE(end.ended) << c.name << ": still running";
+    EXPECT_TRUE(end.exited) << c.name << ": ended by signal " << end.signal;
+    EXPECT_NE(end.code, 0) << c.name;
+    EXPECT_NE(text.find("no display"), std::string::npos) << c.name << ": " << text;
+    EXPECT_NE(text.find(c.reason), std::string::npos) << c.name << ": " << text;
+  }
+}
+
+}  // namespace

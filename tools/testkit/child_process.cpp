@@ -1,0 +1,144 @@
+// Child processes for tests: fork and exec with a prepared environment, a stderr pipe, and
+// waits with a deadline.
+#include "tools/testkit/child_process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace testkit {
+namespace {
+
+std::vector<std::string> environment_with(const std::vector<std::string>& changes) {
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
+  for (const std::string& change : changes) {
+    size_t eq = change.find('=');
+    std::string name = change.substr(0, eq) + "=";
+    std::erase_if(env, [&](const std::string& e) { return e.compare(0, name.size(), name) == 0; });
+    if (eq != std::string::npos) env.push_back(change);
+  }
+  return env;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (std::string& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+void record_end(Child& child, int status) {
+  child.end.ended = true;
+  child.end.exited = WIFEXITED(status);
+  child.end.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  child.end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+}  // namespace
+
+long long now_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+void sleep_ms(int ms) {
+  timespec ts{ms / 1000, long(ms % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+Child child_start(const std::vector<std::string>& argv, const std::vector<std::string>& env_changes,
+                  bool capture_stderr) {
+  Child child;
+  if (argv.empty()) return child;
+  // Everything the child needs is prepared before fork: between fork and exec it may only
+  // call async-signal-safe functions.
+  std::vector<std::string> args = argv;
+  std::vector<std::string> env = environment_with(env_changes);
+  std::vector<char*> arg_pointers = pointers_to(args);
+  std::vector<char*> env_pointers = pointers_to(env);
+  int pipe_fds[2] = {-1, -1};
+  if (capture_stderr && pipe2(pipe_fds, O_CLOEXEC) != 0) return child;
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (capture_stderr) dup2(pipe_fds[1], 2);
+    execve(arg_pointers[0], arg_pointers.data(), env_pointers.data());
+    _exit(127);
+  }
+  if (capture_stderr) {
+    close(pipe_fds[1]);
+    if (pid < 0) close(pipe_fds[0]);
+    else child.stderr_fd = pipe_fds[0];
+  }
+  child.pid = pid < 0 ? -1 : pid;
+  return child;
+}
+
+bool child_running(Child& child) {
+  if (child.pid <= 0 || child.end.ended) return false;
+  int status = 0;
+  pid_t r = waitpid(child.pid, &status, WNOHANG);
+  if (r == child.pid) {
+    record_end(child, status);
+    return false;
+  }
+  return r == 0;
+}
+
+ChildEnd child_wait(Child& child, int timeout_ms) {
+  long long deadline = now_ms() + timeout_ms;
+  while (child_running(child)) {
+    if (now_ms() >= deadline) return ChildEnd{};
+    sleep_ms(2);
+  }
+  return child.end;
+}
+
+std::string child_stderr(Child& child) {
+  std::string text;
+  if (child.stderr_fd < 0) return text;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(child.stderr_fd, buffer, sizeof buffer);
+    if (n > 0) text.append(buffer, size_t(n));
+    else if (n < 0 && errno == EINTR) continue;
+    else break;
+  }
+  close(child.stderr_fd);
+  child.stderr_fd = -1;
+  return text;
+}
+
+void child_kill(Child& child) {
+  if (child_running(child)) {
+    kill(child.pid, SIGKILL);
+    int status = 0;
+    if (waitpid(child.pid, &status, 0) == child.pid) record_end(child, status);
+  }
+  if (child.stderr_fd >= 0) {
+    close(child.stderr_fd);
+    child.stderr_fd = -1;
+  }
+}
+
+std::string csillag_path() {
+  const char* path = std::getenv("CSILLAG_EXE");
+  return path && *path ? path : CSILLAG_EXE_PATH;
+}
+
+std::string tool_path(const std::string& name) {
+  const char* folder = std::getenv("CSILLAG_TOOLS");
+  return std::string(folder && *folder ? folder : CSILLAG_TOOLS_DIR) + "/" + name;
+}
+
+}  // namespace testkit
