@@ -7,6 +7,7 @@
 #include "runtime/frame/frame.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
+#include "runtime/strings/strings.h"
 #include "runtime/util/shared_word.h"
 
 #include <cstring>
@@ -55,7 +56,7 @@ std::string startup_folder_of(const std::string& path) {
   return path.substr(0, cut);
 }
 
-void startup_tables(int /*argc*/, char** /*argv*/) {
+void startup_tables(int argc, char** argv) {
   key_trap_defaults();
   timer_record_zero_init();
 
@@ -67,6 +68,9 @@ void startup_tables(int /*argc*/, char** /*argv*/) {
 
   scan_code_startup();
   std::memset(DosMemory, 0, DOS_MEMORY_SIZE);
+  // Scratch stack, string memory, the segment string area inside DosMemory (so after the
+  // zeroing), the permanent strings and CommandLine.
+  string_startup(argc, argv);
 
   timer_base_take();
   keyboard_startup();

@@ -71,6 +71,13 @@ uint32_t string_temporary_mark();
 // `value` unchanged (a condition passes its comparison result through here).
 int32_t string_release_temporaries(uint32_t mark, int32_t value);
 
+// ---- String lists (used inside string memory only) ---------------------------------------
+// Appends s to the list (its slot becomes s->list_index), compacting the list or growing it
+// when it is full. Removing marks s's slot dead; the count shrinks if it was the last slot.
+struct StringList;
+void string_list_append(StringList& list, BasicString* s);
+void string_list_remove(StringList& list, BasicString* s);
+
 // ---- Scratch stack -----------------------------------------------------------------------
 // Bump allocation of fixed-size storage (numeric variables, records, procedure locals). The
 // storage is not cleared. Blocks are never given back.

@@ -1,0 +1,51 @@
+// The temporaries of the running statement: registration in the TempStringList and the
+// statement-end sweep that releases everything registered at or above a mark.
+#include "runtime/errors/errors.h"
+#include "runtime/strings/strings_internal.h"
+
+#include <climits>
+
+TempListRecord TempStringList{};
+
+void temporary_register(BasicString* s) {
+  TempListRecord& list = TempStringList;
+  if (list.count > list.capacity) {
+    if (list.capacity > UINT32_MAX / 2 - 1) error_raise(CRITICAL_TEMP_LIST);
+    uint32_t capacity = list.capacity * 2;
+    auto* slots = static_cast<BasicString**>(
+        memory_resize(list.slots, sizeof(BasicString*) * (size_t(capacity) + 1)));
+    if (!slots) error_raise(CRITICAL_TEMP_LIST);
+    list.slots = slots;
+    list.capacity = capacity;
+  }
+  s->temp_index = int32_t(list.count);
+  s->is_temporary = 1;
+  list.slots[list.count++] = s;
+}
+
+void temporary_unregister(BasicString* s) {
+  TempListRecord& list = TempStringList;
+  uint32_t i = uint32_t(s->temp_index);
+  s->temp_index = 0;
+  s->is_temporary = 0;
+  if (i == 0 || i >= list.count) return;  // a sweep has already passed this slot
+  list.slots[i] = DEAD_SLOT;
+  // The sentinel in slot 0 is never dead, so this stops there at the latest.
+  while (list.slots[list.count - 1] == DEAD_SLOT) --list.count;
+}
+
+BasicString* string_make_temporary(BasicString* s) {
+  if (s->temp_index == 0) temporary_register(s);
+  return s;
+}
+
+uint32_t string_temporary_mark() { return TempStringList.count; }
+
+int32_t string_release_temporaries(uint32_t mark, int32_t value) {
+  TempListRecord& list = TempStringList;
+  while (list.count > mark) {
+    BasicString* s = list.slots[--list.count];
+    if (s != DEAD_SLOT) string_release(s);
+  }
+  return value;
+}
