@@ -13,7 +13,6 @@ int32_t SoftKeyTyping = 0;
 std::atomic<int32_t> FullScreenRequest{-1};
 std::atomic<int32_t> FullScreenMode{0};
 std::atomic<int32_t> FullScreenSmooth{0};
-std::atomic<int32_t> ForceFullFrame{0};
 
 // ---- Held keys ----------------------------------------------------------------------------
 bool held_key_find(int32_t code) {

@@ -132,6 +132,4 @@ extern std::atomic<int32_t> FullScreenRequest;
 extern std::atomic<int32_t> FullScreenMode;
 // Writer: the keyboard (Alt+Enter). Reader: the renderer. 1 = linear filtering in full screen.
 extern std::atomic<int32_t> FullScreenSmooth;
-// Writers: the keyboard and the renderer set 1 (a full-screen change); produce_frame
-// (MainLoopThread) clears it when it publishes a frame. 1 = the next frame is drawn whole.
-extern std::atomic<int32_t> ForceFullFrame;
+// ForceFullFrame, which Alt+Enter also sets, belongs to the display (display.h).

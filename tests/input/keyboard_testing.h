@@ -2,6 +2,7 @@
 // BIOS buffer, the key-event ring and port 0x60.
 #pragma once
 
+#include "runtime/display/display.h"
 #include "runtime/errors/errors.h"
 #include "runtime/frame/frame.h"
 #include "runtime/input/keyboard_internal.h"
