@@ -134,12 +134,11 @@ int32_t key_keypad_alias(int32_t code) {
 bool key_trap_shift_match(uint8_t flags, int32_t key_mask, bool extended, KeyModifiers held) {
   // A modifier that the key itself is does not take part; every other one must be held
   // exactly when the trap asks for it.
-  if (!(key_mask & 0x03) && ((flags & 0x03) != 0) != held.shift) return false;
-  if (!(key_mask & 0x04) && ((flags & 0x04) != 0) != held.ctrl) return false;
-  if (!(key_mask & 0x08) && ((flags & 0x08) != 0) != held.alt) return false;
+  for (KeyModifiers m : {MOD_SHIFT, MOD_CTRL, MOD_ALT})
+    if (!(key_mask & m) && ((flags & m) != 0) != ((held & m) != 0)) return false;
   // The locks are only required, never forbidden.
-  if (!(key_mask & 0x20) && (flags & 0x20) && !held.num_lock) return false;
-  if (!(key_mask & 0x40) && (flags & 0x40) && !held.caps_lock) return false;
+  for (KeyModifiers m : {MOD_NUM_LOCK, MOD_CAPS_LOCK})
+    if (!(key_mask & m) && (flags & m) && !(held & m)) return false;
   return ((flags & 0x80) != 0) == extended;
 }
 
@@ -156,9 +155,9 @@ KeyTranslation key_translate(int32_t code, KeyModifiers held) {
     }
     t.make_code = r.make_code;
     int32_t variant = VARIANT_NORMAL;
-    if (held.shift) variant = VARIANT_SHIFT;
-    if (held.ctrl) variant = VARIANT_CTRL;
-    if (held.alt) variant = VARIANT_ALT;
+    if (held & MOD_SHIFT) variant = VARIANT_SHIFT;
+    if (held & MOD_CTRL) variant = VARIANT_CTRL;
+    if (held & MOD_ALT) variant = VARIANT_ALT;
     translation_from_value(t, r, variant);
     return t;
   }
@@ -174,10 +173,10 @@ KeyTranslation key_translate(int32_t code, KeyModifiers held) {
     t.make_code = r.make_code;
     bool digit_with_num_lock = code >= KEY_PAD_0 && code <= KEY_PAD_POINT;
     int32_t variant = VARIANT_NORMAL;
-    if (held.shift) variant = VARIANT_SHIFT;
-    if (digit_with_num_lock) variant = held.shift ? VARIANT_NUM_LOCK_SHIFT : VARIANT_NUM_LOCK;
-    if (held.ctrl) variant = VARIANT_CTRL;
-    if (held.alt) variant = VARIANT_ALT;
+    if (held & MOD_SHIFT) variant = VARIANT_SHIFT;
+    if (digit_with_num_lock) variant = (held & MOD_SHIFT) ? VARIANT_NUM_LOCK_SHIFT : VARIANT_NUM_LOCK;
+    if (held & MOD_CTRL) variant = VARIANT_CTRL;
+    if (held & MOD_ALT) variant = VARIANT_ALT;
     translation_from_value(t, r, variant);
     return t;
   }

@@ -34,8 +34,6 @@ void held_key_toggle(int32_t code) {
   }
 }
 
-bool trap_live(const KeyTrapRecord& r) { return load_acquire(r.state) != 0 && r.handler != 0; }
-
 // Counts one more occurrence for the dispatcher, which takes them one by one. The count is a
 // byte and stops at 255 rather than wrapping to 0 and losing every occurrence.
 void trap_fire(KeyTrapRecord& r) {
@@ -49,41 +47,44 @@ void trap_fire(KeyTrapRecord& r) {
   store_release(EventFlag, 1);  // after the pending count, so service_events sees it
 }
 
-// The first live trap for the key: a user-defined key by make code and shift flags, else a
-// trap by key code (the event code) or alternative key code (the code as sent).
-KeyTrapRecord* trap_find(int32_t code, int32_t event_code, uint8_t make, KeyModifiers held) {
-  if (make != 0) {
-    int32_t mask = key_modifier_mask(code);
-    bool extended = key_extended(code);
-    for (KeyTrapRecord& r : KeyTrapTable) {
-      if (r.scan_code == make && trap_live(r) &&
-          key_trap_shift_match(r.shift_flags, mask, extended, held))
-        return &r;
-    }
-  }
+// What the trap records make of a key, found in one pass (every key press walks the table):
+// the first live user-defined key with its make code and shift flags, the first live trap
+// with its key code (the event code) or alternative code (the code as sent), and the first
+// soft key for it. They take effect in that order.
+struct TrapMatch {
+  KeyTrapRecord* by_scan_code = nullptr;
+  KeyTrapRecord* by_key_code = nullptr;
+  KeyTrapRecord* soft_key = nullptr;
+};
+
+TrapMatch trap_match(int32_t code, int32_t event_code, uint8_t make, KeyModifiers held) {
+  TrapMatch m;
   for (KeyTrapRecord& r : KeyTrapTable) {
-    if (trap_live(r) && (r.key_code == event_code || r.alternative_key_code == code)) return &r;
+    bool live = load_acquire(r.state) != 0 && r.handler != 0;
+    const BasicString* text = r.soft_key_text;
+    if (!live && text == nullptr) continue;  // most records, most of the time
+    bool for_key = r.key_code == event_code || r.alternative_key_code == code;
+    if (live) {
+      if (!m.by_scan_code && make != 0 && r.scan_code == make &&
+          key_trap_shift_match(r.shift_flags, key_modifier_mask(code), key_extended(code), held))
+        m.by_scan_code = &r;
+      if (!m.by_key_code && for_key) m.by_key_code = &r;
+    }
+    if (!m.soft_key && for_key && text != nullptr && text->length > 0) m.soft_key = &r;
   }
-  return nullptr;
+  return m;
 }
 
 // Types a soft-key text as if its characters were pressed and released. A text typed this
 // way does not expand other soft keys: a text holding its own key would never end.
-bool soft_key_type(int32_t code, int32_t event_code) {
-  for (KeyTrapRecord& r : KeyTrapTable) {
-    const BasicString* text = r.soft_key_text;
-    if (text == nullptr || text->length <= 0) continue;
-    if (r.key_code != event_code && r.alternative_key_code != code) continue;
-    key_up_suppress_add(code);
-    for (int32_t i = 0; i < text->length; ++i) {
-      SoftKeyTyping = 1;
-      key_down_locked(text->chars[i]);
-      key_up_locked(text->chars[i]);
-      SoftKeyTyping = 0;
-    }
-    return true;
+void soft_key_type(int32_t code, const BasicString* text) {
+  key_up_suppress_add(code);
+  for (int32_t i = 0; i < text->length; ++i) {
+    SoftKeyTyping = 1;
+    key_down_locked(text->chars[i]);
+    key_up_locked(text->chars[i]);
+    SoftKeyTyping = 0;
   }
-  return false;
 }
 
 }  // namespace
@@ -96,11 +97,11 @@ void key_down_locked(int32_t code) {
   KeyModifiers held = key_modifiers_held();
 
   if (code == KEY_BREAK ||
-      ((code == KEY_SCROLL_LOCK || code == KEY_BREAK_WITH_CTRL) && held.ctrl)) {
+      ((code == KEY_SCROLL_LOCK || code == KEY_BREAK_WITH_CTRL) && (held & MOD_CTRL))) {
     break_request();
     return;
   }
-  if (code == KEY_PAUSE || (code == KEY_NUM_LOCK && held.ctrl)) {
+  if (code == KEY_PAUSE || (code == KEY_NUM_LOCK && (held & MOD_CTRL))) {
     fetch_or_release(PauseFlag, 1);
     store_release(EventFlag, 1);  // the program thread waits at its next statement boundary
     return;
@@ -111,7 +112,7 @@ void key_down_locked(int32_t code) {
     store_release(PauseFlag, pause & ~1);
     return;
   }
-  if (code == 13 && held.alt) {
+  if (code == 13 && (held & MOD_ALT)) {
     full_screen_step();
     return;
   }
@@ -119,18 +120,22 @@ void key_down_locked(int32_t code) {
   KeyEvent event = key_event_of(code);
   uint8_t make = key_make_code(code);
   if (!SoftKeyTyping) {
-    if (KeyTrapRecord* trap = trap_find(code, event.code, make, held)) {
+    TrapMatch match = trap_match(code, event.code, make, held);
+    if (KeyTrapRecord* trap = match.by_scan_code ? match.by_scan_code : match.by_key_code) {
       trap_fire(*trap);
       key_up_suppress_add(code);
       return;
     }
-    if (soft_key_type(code, event.code)) return;
+    if (match.soft_key) {
+      soft_key_type(code, match.soft_key->soft_key_text);
+      return;
+    }
   }
   key_event_push(event.code, event.flags);
 
   KeyTranslation t = key_translate(code, held);
   if (t.make_code != 0) scan_code_push(t.make_code);
-  if (code == KEY_INSERT && !repeat && !held.shift && !held.ctrl && !held.alt) {
+  if (code == KEY_INSERT && !repeat && !(held & (MOD_SHIFT | MOD_CTRL | MOD_ALT))) {
     held_key_toggle(KEY_STATE_INSERT);
     bios_flags_update_locked();
   }

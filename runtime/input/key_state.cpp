@@ -37,17 +37,8 @@ void held_key_remove_locked(int32_t code) {
 }
 
 KeyModifiers key_modifiers_held() {
-  KeyModifiers m{};
-  for (int32_t i = 0; i < HeldKeyList.count; ++i) {
-    switch (HeldKeyList.codes[i]) {
-      case KEY_LEFT_SHIFT: case KEY_RIGHT_SHIFT: m.shift = true; break;
-      case KEY_LEFT_CTRL: case KEY_RIGHT_CTRL: m.ctrl = true; break;
-      case KEY_LEFT_ALT: case KEY_RIGHT_ALT: m.alt = true; break;
-      case KEY_NUM_LOCK: m.num_lock = true; break;
-      case KEY_CAPS_LOCK: m.caps_lock = true; break;
-      default: break;
-    }
-  }
+  KeyModifiers m = 0;
+  for (int32_t i = 0; i < HeldKeyList.count; ++i) m |= key_modifier_mask(HeldKeyList.codes[i]);
   return m;
 }
 

@@ -39,10 +39,14 @@ constexpr int32_t KEY_ROW_KEYPAD = 512;
 extern const std::array<KeyTranslationRow, KEY_ROWS> KeyTranslationTable;
 
 // ---- Pure decisions ------------------------------------------------------------------------
-// The modifiers and locks held at the moment of a key.
-struct KeyModifiers {
-  bool shift, ctrl, alt, num_lock, caps_lock;
-};
+// The modifiers and locks held at the moment of a key, as bits in the layout of a trap's
+// shift flags and of key_modifier_mask.
+using KeyModifiers = uint32_t;
+constexpr KeyModifiers MOD_SHIFT = 0x03;
+constexpr KeyModifiers MOD_CTRL = 0x04;
+constexpr KeyModifiers MOD_ALT = 0x08;
+constexpr KeyModifiers MOD_NUM_LOCK = 0x20;
+constexpr KeyModifiers MOD_CAPS_LOCK = 0x40;
 
 // True for every code of the key-code space that a producer may send (0 included).
 bool key_code_known(int32_t code);

@@ -1,7 +1,8 @@
 // labels: threads
 // The keyboard across threads: a window thread typing and a main-loop thread toggling Caps
-// Lock while the program thread reads the BIOS buffer, the events and port 0x60; and the
+// Lock while the program thread reads INKEY$, the key events and port 0x60; and the
 // key-event ring dropping its oldest entries while the program thread takes them.
+#include "runtime/strings/strings.h"
 #include "tests/input/keyboard_testing.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@ constexpr int32_t LOCK_TOGGLES = 400;
 int32_t key_for(int32_t i) { return 'a' + i % 26; }
 
 TEST(KeyboardThreads, TypedKeysArriveOnceAndInOrderWhileLocksChange) {
+  string_startup(0, nullptr);
+  uint32_t mark = string_temporary_mark();
   keyboard_fresh();
   std::atomic<int32_t> consumed{0};
 
@@ -46,11 +49,12 @@ TEST(KeyboardThreads, TypedKeysArriveOnceAndInOrderWhileLocksChange) {
   int32_t received = 0;
   int32_t wrong = 0;
   while (received < KEYS) {
-    KeyPair p;
-    if (key_queue_take(&p)) {
-      if (p.character != key_for(received) || p.scan != KeyTranslationTable[p.character].make_code) ++wrong;
+    BasicString* key = inkey();  // the program thread's INKEY$, one statement each
+    if (key->length != 0) {
+      if (key->length != 1 || key->chars[0] != key_for(received)) ++wrong;
       store_release(consumed, ++received);
     }
+    string_release_temporaries(mark, 0);
     for (int32_t e = key_event_take(); e != 0; e = key_event_take()) events.push_back(e);
     if (received % 64 == 0) scan_code_read();
     (void)dos_byte(BIOS_KEY_FLAGS);
@@ -60,8 +64,8 @@ TEST(KeyboardThreads, TypedKeysArriveOnceAndInOrderWhileLocksChange) {
   for (int32_t e = key_event_take(); e != 0; e = key_event_take()) events.push_back(e);
 
   EXPECT_EQ(wrong, 0);
-  KeyPair extra;
-  EXPECT_FALSE(key_queue_take(&extra));
+  EXPECT_EQ(inkey()->length, 0);
+  string_release_temporaries(mark, 0);
   std::vector<int32_t> typed, locks;
   for (int32_t e : events) (e == KEY_CAPS_LOCK || e == -KEY_CAPS_LOCK ? locks : typed).push_back(e);
   ASSERT_EQ(typed.size(), static_cast<size_t>(2 * KEYS));
