@@ -91,7 +91,7 @@ void soft_key_type(int32_t code, const BasicString* text) {
 
 void key_down_locked(int32_t code) {
   if (code == 0) code = KEY_ZERO;
-  if (!key_code_known(code) || code == KEY_STATE_SCROLL_LOCK || code == KEY_STATE_INSERT) return;
+  if (!key_code_known(code)) return;
   bool repeat = (code == KEY_INSERT || code == KEY_SCROLL_LOCK) && held_key_find(code);
   held_key_add_locked(code);
   KeyModifiers held = key_modifiers_held();
@@ -106,7 +106,8 @@ void key_down_locked(int32_t code) {
     store_release(EventFlag, 1);  // the program thread waits at its next statement boundary
     return;
   }
-  // The key that ends a pause does nothing else. Only this code ever writes PauseFlag.
+  // The key that ends a pause does nothing else. Only the keyboard, under its lock, writes
+  // PauseFlag, so the load and store cannot lose a change.
   uint8_t pause = load_acquire(PauseFlag);
   if (pause & 1) {
     store_release(PauseFlag, pause & ~1);
@@ -150,7 +151,7 @@ void key_down_locked(int32_t code) {
 
 void key_up_locked(int32_t code) {
   if (code == 0) code = KEY_ZERO;
-  if (!key_code_known(code) || code == KEY_STATE_SCROLL_LOCK || code == KEY_STATE_INSERT) return;
+  if (!key_code_known(code)) return;
   held_key_remove_locked(code);
   if (key_up_suppress_take(code)) return;
   KeyEvent event = key_event_of(code);

@@ -48,7 +48,8 @@ constexpr KeyModifiers MOD_ALT = 0x08;
 constexpr KeyModifiers MOD_NUM_LOCK = 0x20;
 constexpr KeyModifiers MOD_CAPS_LOCK = 0x40;
 
-// True for every code of the key-code space that a producer may send (0 included).
+// True for every code of the key-code space that a producer may send (0 included); false for
+// the two state codes, which only the keyboard itself holds.
 bool key_code_known(int32_t code);
 // The translation-table row of a code, or -1 (codes above 0xFFFF that are not keypad keys).
 int32_t key_row(int32_t code);

@@ -146,6 +146,32 @@ TEST_F(KeyActions, AltEnterCyclesFullScreenModes) {
   }
 }
 
+// Cell by cell: (request waiting, mode in force, smooth) -> (mode to go to, smooth, request).
+TEST(FullScreenCycle, EveryStateGoesToTheNextOne) {
+  struct Case {
+    int32_t request, mode, smooth;
+    FullScreenStep next;
+  } cases[] = {
+      {-1, 0, 0, {1, 0, 1}},   // windowed -> stretched
+      {-1, 1, 0, {1, 1, -1}},  // stretched -> stretched smooth (no mode change)
+      {-1, 1, 1, {2, 0, 2}},   // -> aspect-kept
+      {-1, 2, 0, {2, 1, -1}},  // -> aspect-kept smooth
+      {-1, 2, 1, {0, 1, 0}},   // -> windowed, smooth left as it was
+      {-1, 0, 1, {1, 0, 1}},   // windowed again -> stretched, not smooth
+      {1, 0, 0, {1, 1, 1}},    // stretched still waiting: the cycle goes on from it
+      {1, 0, 1, {2, 0, 2}},
+      {0, 2, 1, {1, 0, 1}},    // leaving full screen still waiting
+      {0, 1, 0, {1, 0, -1}},   // back at the mode in force: the waiting request is withdrawn
+      {2, 2, 1, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    FullScreenStep got = full_screen_cycle(c.request, c.mode, c.smooth);
+    EXPECT_EQ(got.mode, c.next.mode) << c.request << " " << c.mode << " " << c.smooth;
+    EXPECT_EQ(got.smooth, c.next.smooth) << c.request << " " << c.mode << " " << c.smooth;
+    EXPECT_EQ(got.request, c.next.request) << c.request << " " << c.mode << " " << c.smooth;
+  }
+}
+
 TEST_F(KeyActions, TrapByKeyCodeCountsAndSwallowsTheRelease) {
   trap_set(1, KEY_F1, 0);
   keys_send({D(KEY_F1), D(KEY_F1), U(KEY_F1)});
