@@ -7,6 +7,7 @@
 #include "runtime/frame/frame.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
+#include "runtime/screen/screen.h"
 #include "runtime/strings/strings.h"
 #include "runtime/util/shared_word.h"
 
@@ -71,6 +72,8 @@ void startup_tables(int argc, char** argv) {
   // Scratch stack, string memory, the segment string area inside DosMemory (so after the
   // zeroing), the permanent strings and CommandLine.
   string_startup(argc, argv);
+  // Fonts, the image table and the 80 x 25 text screen (SCREEN 0).
+  screen_startup();
 
   timer_base_take();
   keyboard_startup();

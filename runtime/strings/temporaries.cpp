@@ -28,7 +28,8 @@ void temporary_unregister(BasicString* s) {
   uint32_t i = uint32_t(s->temp_index);
   s->temp_index = 0;
   s->is_temporary = 0;
-  if (i == 0 || i >= list.count) return;  // a sweep has already passed this slot
+  if (i == 0) return;
+  // A live temporary's slot is below the count, or at it while the sweep releases it.
   list.slots[i] = DEAD_SLOT;
   // The sentinel in slot 0 is never dead, so this stops there at the latest.
   while (list.slots[list.count - 1] == DEAD_SLOT) --list.count;
@@ -43,6 +44,7 @@ uint32_t string_temporary_mark() { return TempStringList.count; }
 
 int32_t string_release_temporaries(uint32_t mark, int32_t value) {
   TempListRecord& list = TempStringList;
+  if (mark < 1) mark = 1;  // the sentinel is not a temporary
   while (list.count > mark) {
     BasicString* s = list.slots[--list.count];
     if (s != DEAD_SLOT) string_release(s);

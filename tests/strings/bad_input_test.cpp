@@ -37,7 +37,9 @@ TEST(BadInput, HugeRequestsEndWithOutOfMemory) {
       {"string_new(2^32-1)", [] { string_new(UINT32_MAX, 1); }},
       {"segment string of 2^32-1", [] { string_new_in_segment(UINT32_MAX, 1); }},
       {"scratch_alloc(SIZE_MAX)", [] { scratch_alloc(SIZE_MAX); }},
+#if !defined(__SANITIZE_ADDRESS__)  // AddressSanitizer aborts on a request this large
       {"scratch_alloc(SIZE_MAX / 4)", [] { scratch_alloc(SIZE_MAX / 4); }},
+#endif
   };
   for (const Case& c : cases) {
     fresh();

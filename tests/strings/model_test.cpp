@@ -380,17 +380,22 @@ struct Model {
   }
 
   // ---- Checks -----------------------------------------------------------------------------
+  static bool holds(const Entry& e) {
+    return size_t(e.s->length) == e.value.size() &&
+           (e.value.empty() || std::memcmp(e.s->chars, e.value.data(), e.value.size()) == 0);
+  }
+
   std::string check() {
     if (std::string v = memory_violation(); !v.empty()) return v;
     int32_t heap = 0, segment = 3;  // the permanent strings and the ballast
     for (const Entry& e : vars) {
-      if (text(e.s) != e.value) return "variable value differs";
+      if (!holds(e)) return "variable value differs";
       if (e.s->is_temporary) return "variable became temporary";
       heap += e.kind == HEAP;
       segment += e.kind == SEGMENT;
     }
     for (const Entry& e : temps) {
-      if (text(e.s) != e.value) return "temporary value differs";
+      if (!holds(e)) return "temporary value differs";
       if (!e.s->is_temporary || TempStringList.slots[e.s->temp_index] != e.s)
         return "temporary not registered";
       heap += e.kind == HEAP;

@@ -67,6 +67,21 @@ TEST_F(TemporariesTest, SweepSkipsDeadSlotsInTheMiddle) {
   EXPECT_EQ(StringHeap.used, 0u);
 }
 
+TEST_F(TemporariesTest, SweepLeavesTheCountJustPastTheLastLiveTemporary) {
+  BasicString* a = temporary("a");
+  BasicString* b = temporary("b");
+  uint32_t mark = string_temporary_mark();
+  temporary("c");
+  string_release(b);  // below the mark, not trailing yet
+  string_release_temporaries(mark, 0);
+  EXPECT_EQ(string_temporary_mark(), 2u) << "the dead slot below the mark is dropped too";
+  EXPECT_EQ(TempStringList.slots[1], a);
+  EXPECT_EQ(memory_violation(), "");
+  string_release_temporaries(0, 0);  // a mark below the first slot keeps the sentinel
+  EXPECT_EQ(string_temporary_mark(), 1u);
+  EXPECT_EQ(memory_violation(), "");
+}
+
 TEST_F(TemporariesTest, MakeTemporaryHandsAVariableToTheSweep) {
   BasicString* result = variable("result");
   EXPECT_EQ(string_make_temporary(result), result);

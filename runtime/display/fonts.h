@@ -1,0 +1,38 @@
+// Fonts: the metric tables indexed by font number and the built-in glyph tables of the
+// PC character set (code page 437). Text pages are sized and rendered with these, and the
+// text engine draws glyphs on pixel surfaces with them.
+#pragma once
+
+#include <cstdint>
+
+// Font numbers 0 to 48; the built-in fonts are 8, 9, 14, 15, 16 and 17, loaded fonts
+// would start at 32 (no font engine exists in this run-time, so none is ever loaded).
+constexpr int32_t FONT_TABLE_SIZE = 49;
+constexpr int32_t FONT_FLAG_MONOSPACE = 16;
+constexpr int32_t FONT_FIRST_LOADED = 32;
+
+// Filled once by start-up before any other thread exists, read-only afterwards (so every
+// thread may read them without synchronisation). Width 0 would mean a proportional font.
+extern int32_t FontCellWidth[FONT_TABLE_SIZE];
+extern int32_t FontCellHeight[FONT_TABLE_SIZE];
+extern int32_t FontFlags[FONT_TABLE_SIZE];
+
+// One byte per pixel, 0 (background) or 255 (foreground), 8 bytes per glyph row, glyphs in
+// character-code order. Glyph c of the 8x8 font starts at byte 64*c, of the 8x16 font at
+// byte 128*c; the 14-row fonts use rows 1 to 14 of the 8x16 glyphs (from byte 128*c + 8).
+constexpr int32_t GLYPHS_8X8_SIZE = 16384;
+constexpr int32_t GLYPHS_8X16_SIZE = 32768;
+extern uint8_t Glyphs8x8[GLYPHS_8X8_SIZE];
+extern uint8_t Glyphs8x16[GLYPHS_8X16_SIZE];
+
+// Start-up: fills the metrics of the six built-in fonts and copies both glyph tables from
+// the built-in data. Safe to call again (tests do); it always restores the same contents.
+void font_tables_load();
+
+// True for 8, 9, 14, 15, 16 and 17.
+bool font_is_builtin(int32_t font);
+// True for a loaded font with glyph data; always false here (no font engine).
+bool font_is_loaded(int32_t font);
+// The first glyph row of `code` for a built-in font (8 bytes per row, fh rows), or null
+// for a font without built-in glyphs.
+const uint8_t* font_glyph(int32_t font, uint8_t code);

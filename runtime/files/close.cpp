@@ -1,0 +1,32 @@
+// CLOSE: one file number, one connection handle, or everything at once (END and the
+// shutdown). Closing never reports an error.
+#include "runtime/files/files_internal.h"
+
+#include "runtime/errors/errors.h"
+#include "runtime/util/shared_word.h"
+
+// CONNECTIONS: negative file numbers name connection handles of the network statements,
+// kept in the connection-handle item list that start-up creates. This run-time has no
+// network statements, so no connection is ever made and the list stays empty. When they
+// arrive, these two read that list (highest index, and closing the item at an index).
+int32_t file_connection_highest() { return 0; }
+void file_connection_close(int32_t /*index*/) {}
+
+void file_close(int32_t file_number, int32_t one_file) {
+  if (load_acquire(PendingError) != 0) return;
+  if (one_file) {
+    if (file_number < 0) {
+      file_connection_close(~file_number);
+      return;
+    }
+    int32_t index = file_record_of(file_number);
+    if (index >= 0) file_record_release(index);
+    return;
+  }
+  for (int32_t index = 1; index <= file_connection_highest(); ++index)
+    file_connection_close(index);
+  for (int32_t n = 1; n <= FileNumberTable.size; ++n) {
+    int32_t index = FileNumberTable.entries[n];
+    if (index >= 0) file_record_release(index);
+  }
+}

@@ -1,0 +1,124 @@
+// Files by number: the file-number table, the records of open files, and the statements
+// that open, read, close and delete them (FREEFILE, OPEN, GET #, CLOSE, KILL).
+// THREADING: only the program thread uses these, and at shutdown the main-loop thread
+// once the program thread has parked; never both at once, so there are no locks.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/platform/platform_files.h"
+
+struct BasicString;
+
+// File modes as OPEN gives them (APPEND is kept as OUTPUT once open).
+constexpr uint8_t FILE_MODE_RANDOM = 1;
+constexpr uint8_t FILE_MODE_BINARY = 2;
+constexpr uint8_t FILE_MODE_INPUT = 3;
+constexpr uint8_t FILE_MODE_OUTPUT = 4;
+constexpr uint8_t FILE_MODE_APPEND = 5;
+
+// OPEN's ACCESS clause.
+constexpr int32_t FILE_ACCESS_NONE = 0;
+constexpr int32_t FILE_ACCESS_READ_WRITE = 1;
+constexpr int32_t FILE_ACCESS_READ = 2;
+constexpr int32_t FILE_ACCESS_WRITE = 3;
+// OPEN's lock clause.
+constexpr int32_t FILE_LOCK_NONE = 0;
+constexpr int32_t FILE_LOCK_SHARED = 1;
+constexpr int32_t FILE_LOCK_READ_WRITE = 2;
+constexpr int32_t FILE_LOCK_READ = 3;
+constexpr int32_t FILE_LOCK_WRITE = 4;
+
+constexpr int64_t FILE_RECORD_LENGTH_DEFAULT = 128;
+// The largest file number a program may use. The table of numbers holds an entry for every
+// number up to the largest one used, so a stray huge number would otherwise claim gigabytes.
+constexpr int32_t FILE_NUMBER_LIMIT = 1048575;
+
+// The BASIC state of one open file. Fields kept by the statements that are not built here
+// (FIELD, serial ports) are absent.
+struct FileRecord {
+  int64_t serial;         // from a counter incremented for every record taken
+  uint8_t open;           // 1 while in use
+  uint8_t readable;
+  uint8_t writable;
+  uint8_t lock_read;      // other openers may not read
+  uint8_t lock_write;     // other openers may not write
+  int64_t position;       // next byte to read or write; equals the handle's file pointer
+  uint8_t at_end;         // a read came up short
+  int32_t file_number;    // 0 if none
+  uint8_t mode;           // FILE_MODE_RANDOM..FILE_MODE_OUTPUT
+  int64_t record_length;  // RANDOM only
+  uint8_t* record_buffer; // RANDOM only: one record, zero-filled when opened
+};
+
+// Entry n holds the index of the record bound to file number n, or -1 when n is free.
+// Entry 0 is never used. Grows to the largest number checked, never shrinks.
+struct FileNumberTableRecord {
+  int32_t* entries;   // size + 1 entries
+  int32_t size;       // the largest file number the table covers (0 = empty)
+  int32_t capacity;   // entries allocated, less one
+};
+extern FileNumberTableRecord FileNumberTable;
+
+// Records by index from 0, the system handle of each in a parallel array, and the indices
+// released for reuse (last released, first reused). Grows by one record at a time into
+// doubling capacity; never shrinks. Record addresses move when it grows: hold indices.
+struct FileRecordTableRecord {
+  FileRecord* records;
+  PlatformFile* handles;
+  int32_t count;
+  int32_t capacity;
+};
+extern FileRecordTableRecord FileRecordTable;
+struct FreeFileRecordsRecord {
+  int32_t* indices;
+  int32_t count;
+  int32_t capacity;
+};
+extern FreeFileRecordsRecord FreeFileRecords;
+extern int64_t FileSerialCounter;
+
+// A block of memory that a statement reads into: the address as a signed 64-bit number
+// (the pointer sign-extended) and a length that is never negative.
+struct MemoryBlock {
+  int64_t address;
+  int32_t length;
+};
+// Fills a descriptor; a negative length is stored as 0.
+void memory_block_set(MemoryBlock* block, void* address, int32_t length);
+
+// Every operation below is statement-level: while PendingError is set it returns at once
+// (with 0) and changes nothing. Failures raise the error numbers named with each.
+
+// -2 if n < 1 or beyond FILE_NUMBER_LIMIT; 1 if n is bound; 0 if free (the table is grown
+// to n first).
+int32_t file_number_state(int32_t file_number);
+// FREEFILE: the smallest free number, or the table's size + 1.
+int32_t file_freefile();
+
+// OPEN name FOR mode [ACCESS access] [lock] AS #file_number [LEN = record_length].
+// mode 0..5 (0 = RANDOM); errors 5, 52, 53, 55, 68, 70, 75, 76.
+void file_open(const BasicString* name, int32_t mode, int32_t access, int32_t lock,
+               int32_t file_number, int64_t record_length, int32_t record_length_given);
+// The same on the name's bytes (any bytes; a zero byte ends the name).
+void file_open_bytes(const uint8_t* name, int32_t name_length, int32_t mode, int32_t access,
+                     int32_t lock, int32_t file_number, int64_t record_length,
+                     int32_t record_length_given);
+
+// GET #file_number, [position], block for BINARY and RANDOM files; position is 1-based.
+// A short read fills the rest of the block with zeros and sets at end; no error.
+// Errors 5, 52, 54, 59, 63, 70, 75, 258.
+void file_get(int32_t file_number, int64_t position, const MemoryBlock* block,
+              int32_t position_given);
+// Reads `count` bytes at byte `position` (-1 = the current one) into `buffer`; a short read
+// as for GET. Errors 5, 52, 54, 70, 75, 258.
+void file_read_at(int32_t file_number, int64_t position, void* buffer, int64_t count);
+
+// CLOSE #file_number (one_file set) or CLOSE (every file and connection). Never an error.
+void file_close(int32_t file_number, int32_t one_file);
+
+// KILL: deletes every file (not folder) of one folder that matches the name's last part.
+// Errors 53 (nothing matched or deleted, or a deletion failed), 55 (a file is in use or
+// may not be deleted).
+void file_kill(const BasicString* pattern);
+void file_kill_bytes(const uint8_t* pattern, int32_t pattern_length);

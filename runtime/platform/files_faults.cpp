@@ -1,0 +1,72 @@
+// What went wrong in a file call: system error numbers sorted into the few kinds the file
+// statements report, the last fault of each thread, and faults injected by tests.
+#include "runtime/platform/files_internal.h"
+
+#include <cerrno>
+
+namespace {
+
+struct FaultOfError {
+  int32_t os_error;
+  PlatformFileFault fault;
+};
+
+// ENOENT is decided by the caller (a missing file, or a missing folder on the way).
+// A folder where a file is expected (EISDIR) and a running program's file (ETXTBSY) are
+// refusals, as they are where these programs come from.
+constexpr FaultOfError FAULTS_OF_ERRORS[] = {
+    {ENOTDIR, PLATFORM_FAULT_PATH_NOT_FOUND},
+    {EACCES, PLATFORM_FAULT_DENIED},
+    {EPERM, PLATFORM_FAULT_DENIED},
+    {EROFS, PLATFORM_FAULT_DENIED},
+    {EWOULDBLOCK, PLATFORM_FAULT_DENIED},
+    {EAGAIN, PLATFORM_FAULT_DENIED},
+    {EISDIR, PLATFORM_FAULT_DENIED},
+    {ETXTBSY, PLATFORM_FAULT_DENIED},
+    {EMFILE, PLATFORM_FAULT_EXHAUSTED},
+    {ENFILE, PLATFORM_FAULT_EXHAUSTED},
+    {EIO, PLATFORM_FAULT_EXHAUSTED},
+};
+
+// Per thread, as the system's own error number is: the program thread's file statements
+// never see a fault left by the shutdown's close on the main-loop thread.
+thread_local PlatformFileFault LastFault = PLATFORM_FAULT_NONE;
+thread_local int32_t InjectedError = 0;
+thread_local int32_t InjectedAfter = 0;
+thread_local int32_t InjectedCalls = 0;
+
+}  // namespace
+
+PlatformFileFault platform_file_fault_of(int32_t os_error, bool missing_folder) {
+  if (os_error == 0) return PLATFORM_FAULT_NONE;
+  if (os_error == ENOENT)
+    return missing_folder ? PLATFORM_FAULT_PATH_NOT_FOUND : PLATFORM_FAULT_NOT_FOUND;
+  for (const FaultOfError& entry : FAULTS_OF_ERRORS)
+    if (entry.os_error == os_error) return entry.fault;
+  return PLATFORM_FAULT_OTHER;
+}
+
+PlatformFileFault platform_file_last_fault() { return LastFault; }
+
+void platform_file_fault_inject(int32_t os_error, int32_t after, int32_t calls) {
+  InjectedError = os_error;
+  InjectedAfter = after;
+  InjectedCalls = calls;
+}
+
+void file_fault_clear() { LastFault = PLATFORM_FAULT_NONE; }
+
+void file_fault_record(int32_t os_error, bool missing_folder) {
+  LastFault = platform_file_fault_of(os_error, missing_folder);
+}
+
+bool file_fault_injected() {
+  if (InjectedCalls <= 0) return false;
+  if (InjectedAfter > 0) {
+    --InjectedAfter;
+    return false;
+  }
+  --InjectedCalls;
+  file_fault_record(InjectedError, false);
+  return true;
+}

@@ -1,0 +1,37 @@
+// The FrameHold handshake: statements that free, replace or reshape screen pages first make
+// the frame producer stand still, so that it never reads page memory that is going away.
+//
+// THREADING: program thread stores 1 (release) and waits for 2 (acquire); MainLoopThread,
+// on finding 1 at the start or end of a frame, stores 2 after its last read of the page
+// and then reads nothing until it loads 0, which the program thread stores (release) after
+// the pages and DisplayPage are complete. Nested holds (a statement that calls another
+// holding operation) are absorbed by a depth count that only the program thread touches.
+#include "runtime/display/display.h"
+#include "runtime/frame/frame.h"
+#include "runtime/platform/platform.h"
+#include "runtime/screen/screen_internal.h"
+
+namespace {
+int32_t HoldDepth = 0;       // program thread only
+bool HoldStarted = false;    // this hold asked the producer to stand still
+}  // namespace
+
+void frame_hold_begin() {
+  if (HoldDepth++ > 0) return;
+  HoldStarted = false;
+  if (load_acquire(AutoDisplay) == 0 || load_acquire(ThreadsStarted) != 1) return;
+  compare_exchange(FrameHold, 0, 1);
+  HoldStarted = true;
+  while (load_acquire(FrameHold) != 2) {
+    // A producer that has stopped for shutdown never answers; the program thread must
+    // then park instead of waiting for ever.
+    if (load_acquire(StopRequest) != 0) park_program_thread();
+    platform_sleep_ms(0);
+  }
+}
+
+void frame_hold_end() {
+  if (HoldDepth == 0 || --HoldDepth > 0) return;
+  if (HoldStarted) store_release(FrameHold, 0);
+  HoldStarted = false;
+}

@@ -1,0 +1,191 @@
+// Program images: making, copying and freeing them, and the per-image settings (palette
+// entries, alpha blending, the font) with the font metric queries.
+#include "runtime/display/display.h"
+#include "runtime/display/fonts.h"
+#include "runtime/screen/screen_internal.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The slot of an optional handle: the WritePage when none is given. 0 after an error.
+int32_t image_or_write_page(int32_t handle, bool given) {
+  return given ? image_handle_resolve(handle) : WritePage.slot;
+}
+
+}  // namespace
+
+int32_t image_new(int32_t width, int32_t height, int32_t mode, bool mode_given) {
+  if (screen_error_pending()) return 0;
+  if (width <= 0 || height <= 0 || (mode_given && !mode_shape(mode))) {
+    error_raise(5);
+    return 0;
+  }
+  const ImageRecord* model = WritePage.record;
+  if (!mode_given) mode = model->mode;
+  int32_t slot = image_create(width, height, mode);
+  if (slot == 0) return -1;
+  ImageRecord* r = image_record(slot);
+  if (!mode_given) {
+    if (image_palette(model) && image_palette(r))
+      std::memcpy(image_palette(r), image_palette(model), 256 * sizeof(uint32_t));
+    image_font_set(r, model->font);
+    r->foreground = model->foreground;
+    r->background = model->background;
+    r->transparent_colour = model->transparent_colour;
+    r->blend_disabled = model->blend_disabled;
+    r->print_mode = model->print_mode;
+  }
+  return -slot;
+}
+
+int32_t image_copy(int32_t handle, int32_t target_mode, int32_t flags) {
+  if (screen_error_pending()) return 0;
+  int32_t source = image_handle_resolve(handle);
+  if (source == 0) return -1;
+  const ImageRecord* from = image_record(source);
+  if ((flags & 1) && target_mode != from->mode) {
+    // The only conversion is a 32-bit image into a hardware image (target 33), and
+    // hardware images do not exist in this run-time yet: refused like any other.
+    error_raise(5);
+    return -1;
+  }
+  int32_t slot = image_slot_acquire();
+  ImageRecord* r = image_record(slot);
+  *r = *from;
+  r->lock_record = 0;
+  r->lock_id = 0;
+  r->flags &= ~(IMAGE_DATA_OWNED | IMAGE_PALETTE_OWNED | IMAGE_SCREEN_PAGE);
+  image_data_set(r, nullptr);
+  image_palette_set(r, nullptr);
+
+  size_t bytes = size_t(from->width) * from->height * from->bytes_per_pixel;
+  auto* data = static_cast<uint8_t*>(image_memory_alloc(bytes));
+  if (!data) {
+    image_slot_release(slot);
+    return -1;
+  }
+  std::memcpy(data, image_data(from), bytes);
+  image_data_set(r, data);
+  r->flags |= IMAGE_DATA_OWNED;
+  if (image_palette(from)) {
+    auto* palette = static_cast<uint32_t*>(image_memory_alloc(256 * sizeof(uint32_t)));
+    if (!palette) {
+      image_discard(slot);
+      return -1;
+    }
+    std::memcpy(palette, image_palette(from), 256 * sizeof(uint32_t));
+    image_palette_set(r, palette);
+    r->flags |= IMAGE_PALETTE_OWNED;
+  }
+  return -slot;
+}
+
+void image_free(int32_t handle, bool given) {
+  if (screen_error_pending()) return;
+  int32_t slot = WritePage.slot;
+  if (given) {
+    if (handle >= 0) {
+      error_raise(5);  // pages cannot be freed
+      return;
+    }
+    slot = image_handle_resolve(handle);
+    if (slot == 0) return;
+  }
+  if (image_record(slot)->flags & IMAGE_SCREEN_PAGE) {
+    error_raise(5);
+    return;
+  }
+  int32_t shown = load_acquire(DisplayPage.slot);
+  if (slot == WritePage.slot) write_page_select(shown);
+  if (slot == ReadPage.slot) read_page_select(shown);
+  image_discard(slot);
+}
+
+void image_free_all() {
+  for (int32_t slot = 2; slot < ImageTable.slot_count; ++slot) {
+    const ImageRecord* r = image_record(slot);
+    if (r->in_use && !(r->flags & IMAGE_SCREEN_PAGE)) image_free(-slot, true);
+  }
+}
+
+void palette_set_entry(int32_t index, uint32_t value, int32_t handle, bool given) {
+  if (screen_error_pending()) return;
+  int32_t slot = image_or_write_page(handle, given);
+  if (slot == 0) return;
+  uint32_t* palette = image_palette(image_record(slot));
+  if (!palette || index < 0 || index > 255) {
+    error_raise(5);
+    return;
+  }
+  palette[index] = value;
+}
+
+void blend_enable(int32_t handle, bool given) {
+  if (screen_error_pending()) return;
+  int32_t slot = image_or_write_page(handle, given);
+  if (slot == 0) return;
+  ImageRecord* r = image_record(slot);
+  if (r->bytes_per_pixel != 4) {
+    error_raise(5);
+    return;
+  }
+  r->blend_disabled = 0;
+}
+
+void blend_disable(int32_t handle, bool given) {
+  if (screen_error_pending()) return;
+  int32_t slot = image_or_write_page(handle, given);
+  if (slot == 0) return;
+  ImageRecord* r = image_record(slot);
+  if (r->bytes_per_pixel == 4) r->blend_disabled = 1;
+}
+
+void font_select(int32_t font, int32_t handle, bool given) {
+  if (screen_error_pending()) return;
+  if (!font_is_builtin(font) && !font_is_loaded(font)) {
+    error_raise(258);
+    return;
+  }
+  int32_t slot = image_or_write_page(handle, given);
+  if (slot == 0) return;
+  ImageRecord* r = image_record(slot);
+  if (r->is_text && !(FontFlags[font] & FONT_FLAG_MONOSPACE)) {
+    error_raise(5);
+    return;
+  }
+  if (r->is_text && (r->flags & IMAGE_SCREEN_PAGE)) {
+    // Every page of a text screen changes cell size together; the producer must not
+    // render a frame from half of them.
+    frame_hold_begin();
+    for (int32_t page = 0; page < PageTable.length; ++page)
+      if (PageTable.slots[page]) image_record(PageTable.slots[page])->font = font;
+    store_release(PreviousFrameValid, 0);
+    frame_hold_end();
+    return;
+  }
+  image_font_set(r, font);
+}
+
+namespace {
+
+// Font metric of a given font (8, 14, 16 or a loaded font; error 258 otherwise) or of the
+// WritePage's font.
+int32_t font_metric(const int32_t* table, int32_t font, bool given) {
+  if (screen_error_pending()) return 0;
+  if (given) {
+    if (font != 8 && font != 14 && font != 16 && !font_is_loaded(font)) {
+      error_raise(258);
+      return 0;
+    }
+  } else {
+    font = WritePage.record->font;
+  }
+  return font >= 0 && font < FONT_TABLE_SIZE ? table[font] : 0;
+}
+
+}  // namespace
+
+int32_t font_width(int32_t font, bool given) { return font_metric(FontCellWidth, font, given); }
+int32_t font_height(int32_t font, bool given) { return font_metric(FontCellHeight, font, given); }

@@ -1,0 +1,260 @@
+// PRINT: text at the cursor of the WritePage with wrapping at the right edge, the pending
+// new line of a line that ended exactly at the edge, the control characters, the check
+// that moves an item to a new line, and the comma's print zones.
+#include "runtime/display/fonts.h"
+#include "runtime/platform/platform.h"
+#include "runtime/screen/screen_internal.h"
+#include "runtime/strings/strings.h"
+
+#include <array>
+
+int32_t PrinterDiversion = 0;
+int32_t PrinterColumn = 1;
+
+namespace {
+
+constexpr int32_t ZONE_WIDTH = 14;
+constexpr int32_t PROPORTIONAL_TAB = 64;
+constexpr int32_t PROPORTIONAL_ZONE = 112;
+
+// Font width of a pixel surface; 0 for a text page or a proportional font.
+int32_t pixel_font_width(const ImageRecord* r) {
+  if (r->is_text || r->font < 0 || r->font >= FONT_TABLE_SIZE) return 0;
+  return FontCellWidth[r->font];
+}
+bool proportional(const ImageRecord* r) { return !r->is_text && pixel_font_width(r) == 0; }
+
+// Pixels x1 to x2 of the cursor's text row in the background (proportional fonts).
+void row_span_clear(ImageRecord* r, int32_t x1, int32_t x2) {
+  int32_t fh = FontCellHeight[r->font];
+  int32_t y1 = (r->cursor_row - 1) * fh, y2 = y1 + fh - 1;
+  if (x2 >= r->width) x2 = r->width - 1;
+  if (y2 >= r->height) y2 = r->height - 1;
+  if (x1 < 0 || x1 > x2 || y1 < 0 || y1 > y2) return;
+  rect_fill_on(r, x1, y1, x2, y2, r->background);
+}
+
+// One printable character: drawn at the cursor, which then advances. At the right edge the
+// line wraps, or, when `may_park` (the text's last character and no new line follows), the
+// cursor stays in the last column with a pending new line. True when the line wrapped.
+bool glyph_put(ImageRecord* r, uint8_t c, bool may_park) {
+  int32_t advance = 1;
+  if (proportional(r)) {
+    advance = glyph_advance(c);
+    if (r->cursor_column + advance > r->width) new_line();
+  }
+  draw_char(c);
+  if (PrinterDiversion) {
+    if (++PrinterColumn > PrinterWidth) {
+      new_line();
+      PrinterColumn = 1;
+      return true;
+    }
+  }
+  r->cursor_column = int16_t(r->cursor_column + advance);
+  int32_t unit = 1;
+  bool past_edge;
+  if (r->is_text) {
+    past_edge = r->cursor_column > r->width;
+  } else {
+    unit = pixel_font_width(r) ? pixel_font_width(r) : 1;
+    past_edge = (r->cursor_column - 1) * unit > r->width - unit;
+  }
+  if (!past_edge) return false;
+  if (!may_park) {
+    new_line();
+    return true;
+  }
+  r->cursor_column = int16_t(r->is_text ? r->width : r->width / unit);
+  r->pending_newline = 1;
+  return false;
+}
+
+// TAB: spaces up to and including a column that is a multiple of 8 (fixed-width), or the
+// next 64-pixel stop (proportional). True when the line wrapped.
+bool tab_put(ImageRecord* r, bool may_park) {
+  if (proportional(r)) {
+    int32_t stop = ((r->cursor_column - 1) / PROPORTIONAL_TAB + 1) * PROPORTIONAL_TAB;
+    if (stop < r->width) {
+      row_span_clear(r, r->cursor_column - 1, stop - 1);
+      r->cursor_column = int16_t(stop);
+      return false;
+    }
+    row_span_clear(r, r->cursor_column - 1, r->width - 1);
+    new_line();
+    return true;
+  }
+  for (;;) {
+    int32_t column = r->cursor_column;
+    bool wrapped = glyph_put(r, ' ', may_park);
+    // A cursor parked at the edge ends the tab: another space would land in the same
+    // column again and the tab would never reach its stop.
+    if (r->pending_newline || column % 8 == 0) return wrapped;
+  }
+}
+
+void cursor_right(ImageRecord* r) {
+  if (PrinterDiversion && PrinterColumn < PrinterWidth) ++PrinterColumn;
+  int32_t last = proportional(r) ? r->width : image_columns(r);
+  if (r->cursor_row < r->view_bottom || r->cursor_column < last) {
+    r->cursor_column += 1;
+    if (r->cursor_column > last) {
+      r->cursor_row += 1;
+      r->cursor_column = 1;
+    }
+  }
+}
+
+void cursor_left(ImageRecord* r) {
+  if (PrinterDiversion && PrinterColumn > 1) --PrinterColumn;
+  bool inside = r->cursor_row != r->view_top && r->cursor_row <= r->view_bottom;
+  if (inside || r->cursor_column != 1) {
+    r->cursor_column -= 1;
+    if (r->cursor_column == 0) {
+      r->cursor_row -= 1;
+      r->cursor_column = int16_t(proportional(r) ? r->width : image_columns(r));
+    }
+  }
+}
+
+// Codes that print_text acts on instead of drawing them.
+constexpr std::array<bool, 256> CONTROL_CODES = [] {
+  std::array<bool, 256> t{};
+  for (int c : {7, 9, 10, 11, 12, 13, 28, 29, 30, 31}) t[size_t(c)] = true;
+  return t;
+}();
+
+// The common case on a text page: printable characters that land before the last column
+// only need their cells written and the cursor moved, so they are written as one run.
+// Returns how many characters it wrote (0: the general path takes the next one).
+int32_t text_run_put(ImageRecord* r, const uint8_t* chars, int32_t length) {
+  if (!r->is_text || PrinterDiversion || r->cursor_row < 1 || r->cursor_row > r->height ||
+      r->cursor_column < 1)
+    return 0;
+  int32_t room = r->width - r->cursor_column;  // characters that stop short of the edge
+  int32_t n = 0;
+  uint8_t attribute = text_attribute(r->foreground, r->background);
+  uint8_t* cell = image_data(r) + (size_t(r->cursor_row - 1) * r->width + size_t(r->cursor_column - 1)) * 2;
+  while (n < room && n < length && !CONTROL_CODES[chars[n]]) {
+    cell[2 * n] = chars[n];
+    cell[2 * n + 1] = attribute;
+    ++n;
+  }
+  r->cursor_column = int16_t(r->cursor_column + n);
+  return n;
+}
+
+}  // namespace
+
+void print_text(const uint8_t* chars, int32_t length, bool newline) {
+  if (screen_error_pending()) return;
+  ImageRecord* r = WritePage.record;
+  if (r->pending_newline) {
+    if (length > 0) {
+      r->pending_newline = 0;
+      new_line();
+    } else if (newline) {
+      r->pending_newline = 0;
+    }
+  }
+  bool wrapped = false;
+  for (int32_t i = 0; i < length; ++i) {
+    int32_t run = text_run_put(r, chars + i, length - i);
+    if (run > 0) {
+      i += run - 1;
+      wrapped = false;
+      continue;
+    }
+    uint8_t c = chars[i];
+    bool may_park = !newline && i == length - 1;
+    wrapped = false;
+    switch (c) {
+      case 7:
+        platform_sleep_ms(250);
+        break;
+      case 9:
+        wrapped = tab_put(r, may_park);
+        break;
+      case 10: case 13:
+        new_line();
+        if (PrinterDiversion) PrinterColumn = 1;
+        break;
+      case 11:
+        r->cursor_column = 1;
+        r->cursor_row = r->view_top;
+        if (PrinterDiversion) PrinterColumn = 1;
+        break;
+      case 12:
+        cls(0, 0, 0);
+        if (PrinterDiversion) PrinterColumn = 1;
+        break;
+      case 28: cursor_right(r); break;
+      case 29: cursor_left(r); break;
+      case 30:
+        if (r->view_top < r->cursor_row && r->cursor_row <= r->view_bottom) r->cursor_row -= 1;
+        break;
+      case 31:
+        if (r->view_top <= r->cursor_row && r->cursor_row < r->view_bottom) r->cursor_row += 1;
+        break;
+      default:
+        wrapped = glyph_put(r, c, may_park);
+        break;
+    }
+  }
+  if (newline && !wrapped) new_line();
+  if (newline && PrinterDiversion) PrinterColumn = 1;
+}
+
+void print_fit_check_text(const uint8_t* chars, int32_t length) {
+  if (screen_error_pending()) return;
+  ImageRecord* r = WritePage.record;
+  if (r->pending_newline || r->cursor_column == 1) return;
+  if (r->is_text) {
+    if (int64_t(r->cursor_column) + length - 1 > r->width) new_line();
+    return;
+  }
+  int32_t unit = pixel_font_width(r) ? pixel_font_width(r) : 1;
+  if (int64_t(r->cursor_column - 1) * unit + print_width_text(chars, length, 0, false) > r->width)
+    new_line();
+}
+
+void print_next_zone() {
+  if (screen_error_pending()) return;
+  ImageRecord* r = WritePage.record;
+  if (r->pending_newline) {
+    new_line();
+    r->pending_newline = 0;
+    return;
+  }
+  if (!proportional(r)) {
+    int32_t columns = image_columns(r);
+    static const uint8_t SPACE = ' ';
+    do {
+      print_text(&SPACE, 1, false);
+      if (r->cursor_column == 1) break;
+      if ((r->cursor_column - 1) % ZONE_WIDTH == 0 && r->cursor_column <= columns - 13) break;
+    } while (r->cursor_column < columns && !r->pending_newline);
+    return;
+  }
+  int32_t stop = ((r->cursor_column - 1) / PROPORTIONAL_ZONE) * PROPORTIONAL_ZONE + PROPORTIONAL_ZONE;
+  if (stop >= r->width) {
+    row_span_clear(r, r->cursor_column - 1, r->width - 1);
+    new_line();
+  } else {
+    row_span_clear(r, r->cursor_column - 1, stop - 1);
+    r->cursor_column = int16_t(stop);
+  }
+}
+
+// The BasicString forms the compiled program calls; a null string prints nothing.
+void print_string(const BasicString* s, bool newline) {
+  print_text(s ? s->chars : nullptr, s ? s->length : 0, newline);
+}
+
+void print_fit_check(const BasicString* s) {
+  print_fit_check_text(s ? s->chars : nullptr, s ? s->length : 0);
+}
+
+int32_t print_width(const BasicString* s, int32_t handle, bool given) {
+  return print_width_text(s ? s->chars : nullptr, s ? s->length : 0, handle, given);
+}

@@ -1,0 +1,132 @@
+// Drawing characters on the WritePage: one cell or glyph at the cursor, the new line with
+// scrolling of the text scrolling window, and the measuring of glyphs and text.
+#include "runtime/display/fonts.h"
+#include "runtime/screen/screen_internal.h"
+
+#include <cstring>
+
+namespace {
+
+int32_t cell_width(int32_t font) { return font >= 0 && font < FONT_TABLE_SIZE ? FontCellWidth[font] : 0; }
+int32_t cell_height(int32_t font) { return font >= 0 && font < FONT_TABLE_SIZE ? FontCellHeight[font] : 0; }
+
+// A glyph of a built-in font on a pixel surface; pixels outside the surface are skipped
+// (a surface may be smaller than one character cell).
+void glyph_draw(ImageRecord* r, uint8_t code) {
+  const uint8_t* glyph = font_glyph(r->font, code);
+  if (!glyph) return;  // a loaded font: no font engine draws it here
+  int32_t fw = cell_width(r->font), fh = cell_height(r->font);
+  bool doubled = fw == 16;
+  int32_t x0 = (r->cursor_column - 1) * fw;
+  int32_t y0 = (r->cursor_row - 1) * fh;
+  bool draw_foreground = r->print_mode & 1, draw_background = r->print_mode & 2;
+  for (int32_t gy = 0; gy < fh; ++gy) {
+    int32_t y = y0 + gy;
+    if (y < 0 || y >= r->height) continue;
+    const uint8_t* row = glyph + gy * 8;
+    for (int32_t gx = 0; gx < fw; ++gx) {
+      int32_t x = x0 + gx;
+      if (x < 0 || x >= r->width) continue;
+      if (row[doubled ? gx / 2 : gx]) {
+        if (draw_foreground) pixel_write_on(r, x, y, r->foreground);
+      } else if (draw_background) {
+        pixel_write_on(r, x, y, r->background);
+      }
+    }
+  }
+}
+
+// Pixel rows y1 to y2 of a surface in its background, written without blending.
+void pixel_rows_clear(ImageRecord* r, int32_t y1, int32_t y2) {
+  if (y2 >= r->height) y2 = r->height - 1;
+  if (y1 > y2) return;
+  uint8_t blend_disabled = r->blend_disabled;
+  r->blend_disabled = 1;
+  rect_fill_on(r, 0, y1, r->width - 1, y2, r->background);
+  r->blend_disabled = blend_disabled;
+}
+
+}  // namespace
+
+void draw_char(uint8_t code) {
+  ImageRecord* r = WritePage.record;
+  if (!r->is_text) {
+    glyph_draw(r, code);
+    return;
+  }
+  if (r->cursor_row < 1 || r->cursor_row > r->height || r->cursor_column < 1 ||
+      r->cursor_column > r->width)
+    return;
+  uint8_t* cell = image_data(r) + (size_t(r->cursor_row - 1) * r->width + size_t(r->cursor_column - 1)) * 2;
+  cell[0] = code;
+  cell[1] = text_attribute(r->foreground, r->background);
+}
+
+void new_line() {
+  ImageRecord* r = WritePage.record;
+  r->cursor_row += 1;
+  r->cursor_column = 1;
+  if (r->cursor_row <= r->view_bottom) return;
+  // Printer pages would be output and cleared here; no LPRINT facility exists.
+  int32_t top = r->view_top, bottom = r->view_bottom, rows = image_rows(r);
+  if (top < 1 || bottom > rows || top > bottom) {
+    r->cursor_row = int16_t(bottom < rows ? bottom : rows);  // a window that does not fit
+    return;
+  }
+  if (r->is_text) {
+    size_t row_bytes = size_t(r->width) * 2;
+    uint8_t* first = image_data(r) + size_t(top - 1) * row_bytes;
+    std::memmove(first, first + row_bytes, row_bytes * size_t(bottom - top));
+    text_cells_fill(first + row_bytes * size_t(bottom - top), r->width,
+                    text_attribute(r->foreground, r->background));
+  } else {
+    int32_t fh = cell_height(r->font);
+    size_t line_bytes = size_t(r->width) * r->bytes_per_pixel;
+    uint8_t* first = image_data(r) + size_t(top - 1) * size_t(fh) * line_bytes;
+    std::memmove(first, first + size_t(fh) * line_bytes, size_t(fh) * line_bytes * size_t(bottom - top));
+    pixel_rows_clear(r, (bottom - 1) * fh, bottom * fh - 1);
+  }
+  r->cursor_row = int16_t(bottom);
+}
+
+int32_t glyph_advance(uint8_t /*code*/) {
+  // Built-in fonts are fixed-width; a proportional (loaded) font would be measured by the
+  // font engine, which this run-time does not have, so it has no advance.
+  return cell_width(WritePage.record->font);
+}
+
+int32_t print_width_text(const uint8_t* chars, int32_t length, int32_t handle, bool given) {
+  if (screen_error_pending()) return 0;
+  int32_t slot = given ? image_handle_resolve(handle) : WritePage.slot;
+  if (slot == 0) return 0;
+  const ImageRecord* r = image_record(slot);
+  if (r->is_text) return length;
+  if (length == 0) return 0;
+  int32_t fw = cell_width(r->font);
+  if (fw) return int32_t(int64_t(fw) * length > INT32_MAX ? INT32_MAX : int64_t(fw) * length);
+
+  // Proportional font: print on a scratch strip and find the rightmost pixel it set. When
+  // the strip cannot be made the text measures 0 (nothing outside any image is read).
+  PageSelection write = WritePage, read = ReadPage;
+  int32_t fh = cell_height(r->font), font = r->font;
+  int32_t scratch = image_new(PIXEL_SIZE_LIMIT, fh > 0 ? fh : 1, 32, true);
+  if (scratch >= 0) return 0;
+  write_page_select(-scratch);
+  read_page_select(-scratch);
+  ImageRecord* s = WritePage.record;
+  s->font = font;
+  s->foreground = 0xFFFFFFFFu;
+  s->background = 0xFF000000u;
+  print_text(chars, length, false);
+  const uint32_t* top_row = reinterpret_cast<const uint32_t*>(image_data(s));
+  int32_t measured = 0;
+  for (int32_t x = s->width - 1; x >= 0; --x)
+    if (top_row[x] != 0) {
+      measured = x + 1;
+      break;
+    }
+  image_free(scratch, true);
+  WritePage = write;
+  ReadPage = read;
+  return measured;
+}
