@@ -18,7 +18,9 @@
 namespace {
 
 constexpr int WINDOW_APPEARS_MS = 20000;  // generous: sanitizer builds start slowly
-constexpr int CLOSE_ENDS_MS = 1000;
+// About 35 ms on a quiet machine; the limit only catches a close that never ends the
+// process, with room for sanitizer builds on a loaded machine.
+constexpr int CLOSE_ENDS_MS = 10000;
 
 class WindowOnXvfb : public ::testing::Test {
  protected:
