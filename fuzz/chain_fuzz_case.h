@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -42,7 +43,10 @@ inline std::filesystem::path& folder() {
   return path;
 }
 
-// Once per process: string memory, a fresh temporary folder with the decoy file, the limit.
+inline void finish();
+
+// Once per process: string memory, a fresh temporary folder with the decoy file (removed
+// when the process exits), the limit.
 inline void start() {
   static bool started = false;
   if (started) return;
@@ -52,6 +56,7 @@ inline void start() {
   std::filesystem::create_directories(folder());
   testkit::chain_file_write((folder() / DECOY_NAME).string(), "decoy");
   ChainPageBytesLimit = PAGE_BYTES_LIMIT;
+  std::atexit(finish);
 }
 
 // Removes the temporary folder (the process may go on elsewhere).

@@ -5,6 +5,7 @@
 #include "tests/frame/chain_support.h"
 
 #include <cstring>
+#include <iterator>
 
 using namespace chain_test;
 
@@ -55,6 +56,8 @@ TEST_F(ChainFolder, CommandLinesOfEveryShapeAnnounceAHandOverOnlyWithTheMarkerAn
     EXPECT_EQ(exists("chain123.tmp"), !c.received) << c.label;
     EXPECT_TRUE(exists("chain999.tmp")) << c.label;
     EXPECT_TRUE(exists("chainabc.tmp")) << c.label;
+    auto files = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    EXPECT_EQ(files, c.received ? 2 : 3) << c.label << ": no other file made or deleted";
     EXPECT_EQ(fs::current_path(), folder) << c.label;
   }
 }
