@@ -5,6 +5,7 @@
 #include "runtime/display/display.h"
 #include "runtime/errors/errors.h"
 #include "runtime/frame/frame.h"
+#include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 #include "runtime/screen/screen.h"
 #include "runtime/strings/strings.h"
@@ -66,6 +67,7 @@ void startup_tables(int argc, char** argv) {
   EnvironmentCount = 0;
   for (char** e = environ; e && *e; ++e) ++EnvironmentCount;
 
+  scan_code_startup();
   std::memset(DosMemory, 0, DOS_MEMORY_SIZE);
   // Scratch stack, string memory, the segment string area inside DosMemory (so after the
   // zeroing), the permanent strings and CommandLine.
@@ -74,6 +76,7 @@ void startup_tables(int argc, char** argv) {
   screen_startup();
 
   timer_base_take();
+  keyboard_startup();
 }
 
 void startup_threads() {

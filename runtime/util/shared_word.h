@@ -48,3 +48,15 @@ template <class T, class V>
 inline T fetch_add_release(std::atomic<T>& word, V amount) {
   return word.fetch_add(static_cast<T>(amount), std::memory_order_acq_rel);
 }
+
+// The same operations on a plain object viewed as atomic: the bytes of the emulated memory
+// image that two threads hand over through (the keyboard buffer's head and tail, the BIOS
+// flag bytes). Every thread that touches such a byte must go through these.
+template <class T, class V>
+inline void store_release(std::atomic_ref<T> word, V value) {
+  word.store(static_cast<T>(value), std::memory_order_release);
+}
+template <class T>
+inline T load_acquire(std::atomic_ref<T> word) {
+  return word.load(std::memory_order_acquire);
+}

@@ -1,0 +1,135 @@
+// The emulated PC keyboard: key codes, the keys held down, the BIOS keyboard buffer and flag
+// bytes inside DosMemory, the key-event ring, the scan codes of port 0x60, the keys that act
+// on the run-time itself (Break, Pause, Alt+Enter), ON KEY traps, soft keys and INKEY$.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+struct BasicString;
+
+// THREADING: producers are the window thread (key callbacks, Pause and Break from the window
+// hook), MainLoopThread (Caps Lock, Num Lock and Scroll Lock kept in line with the desktop)
+// and start-up before either exists. They may call at the same moment, so key_down, key_up,
+// held_key_add, held_key_remove, bios_flags_update and key_is_down all run under one lock
+// (the keyboard lock); so do scan_code_read and keyboard_clear, which rewrite a queue the
+// producers also write. The program thread's INKEY$ and key_event_take take no lock:
+//   KeyQueue (in DosMemory): the producer writes the slot's two bytes, then store_release of
+//     the tail byte; the consumer load_acquires the tail, reads the slot, then store_release
+//     of the head byte, which the producer load_acquires before it reuses a slot.
+//   KeyEventRing: the same with the write and read indexes; the producer's drop of the oldest
+//     event moves the read index by compare_exchange, and so does the consumer's take, so an
+//     event is either taken or dropped, never both.
+// The flag bytes 0x417/0x418/0x496 are stored with release order; readers load_acquire.
+
+// ---- Key codes ---------------------------------------------------------------------------
+// 1..255: a character as typed (Shift and Caps Lock already applied by the producer).
+// 0xNN00: a key without a character, NN its PC scan code.
+constexpr int32_t KEY_F1 = 0x3B00;  // F1..F10: 0x3B00..0x4400
+constexpr int32_t KEY_F10 = 0x4400;
+constexpr int32_t KEY_F11 = 0x8500;
+constexpr int32_t KEY_F12 = 0x8600;
+constexpr int32_t KEY_HOME = 0x4700;
+constexpr int32_t KEY_UP = 0x4800;
+constexpr int32_t KEY_PAGE_UP = 0x4900;
+constexpr int32_t KEY_LEFT = 0x4B00;
+constexpr int32_t KEY_CENTRE = 0x4C00;  // keypad 5 without Num Lock
+constexpr int32_t KEY_RIGHT = 0x4D00;
+constexpr int32_t KEY_END = 0x4F00;
+constexpr int32_t KEY_DOWN = 0x5000;
+constexpr int32_t KEY_PAGE_DOWN = 0x5100;
+constexpr int32_t KEY_INSERT = 0x5200;
+constexpr int32_t KEY_DELETE = 0x5300;
+// Keys without a character, from 100000.
+constexpr int32_t KEY_PAUSE = 100019;
+constexpr int32_t KEY_PAD_0 = 100256;  // keypad 0..9 with Num Lock on: 100256..100265
+constexpr int32_t KEY_PAD_9 = 100265;
+constexpr int32_t KEY_PAD_POINT = 100266;
+constexpr int32_t KEY_PAD_SLASH = 100267;
+constexpr int32_t KEY_PAD_STAR = 100268;
+constexpr int32_t KEY_PAD_MINUS = 100269;
+constexpr int32_t KEY_PAD_PLUS = 100270;
+constexpr int32_t KEY_PAD_ENTER = 100271;
+constexpr int32_t KEY_BREAK_WITH_CTRL = 100296;  // acts as Break while a Ctrl is held
+constexpr int32_t KEY_NUM_LOCK = 100300;         // held exactly while the lock is on
+constexpr int32_t KEY_CAPS_LOCK = 100301;        // held exactly while the lock is on
+constexpr int32_t KEY_SCROLL_LOCK = 100302;      // the key itself
+constexpr int32_t KEY_RIGHT_SHIFT = 100303;
+constexpr int32_t KEY_LEFT_SHIFT = 100304;
+constexpr int32_t KEY_RIGHT_CTRL = 100305;
+constexpr int32_t KEY_LEFT_CTRL = 100306;
+constexpr int32_t KEY_RIGHT_ALT = 100307;
+constexpr int32_t KEY_LEFT_ALT = 100308;
+constexpr int32_t KEY_SYSREQ = 100317;
+constexpr int32_t KEY_BREAK = 100318;
+// Keypad with Num Lock off: Insert, End, Down, PgDn, Left, centre, Right, Home, Up, PgUp,
+// Delete (the keys 0..9 and full stop).
+constexpr int32_t KEY_PAD_OFF_INSERT = 200000;
+constexpr int32_t KEY_PAD_OFF_DELETE = 200010;
+// State codes, held in the list but never sent as key events.
+constexpr int32_t KEY_STATE_SCROLL_LOCK = 200011;  // Scroll Lock mode on
+constexpr int32_t KEY_STATE_INSERT = 200012;       // Insert mode on
+constexpr int32_t KEY_ZERO = 200013;               // what key_down and key_up make of code 0
+
+// ---- The BIOS data area inside DosMemory -------------------------------------------------
+constexpr uint32_t BIOS_KEY_FLAGS = 0x417;        // Shift, Ctrl, Alt, the lock modes, Insert
+constexpr uint32_t BIOS_KEY_FLAGS_LEFT = 0x418;   // left Ctrl/Alt, SysReq, Pause, keys held
+constexpr uint32_t BIOS_KEY_FLAGS_RIGHT = 0x496;  // right Ctrl/Alt, enhanced keyboard
+constexpr uint32_t KEY_QUEUE_HEAD = 0x41A;        // offsets from 0x400; only the low byte counts
+constexpr uint32_t KEY_QUEUE_TAIL = 0x41C;
+constexpr uint8_t KEY_QUEUE_FIRST = 0x1E;  // 16 slots of (character, scan byte): 0x1E..0x3C
+constexpr uint8_t KEY_QUEUE_END = 0x3E;    // wraps back to KEY_QUEUE_FIRST
+
+// ---- Producers (window thread, MainLoopThread, start-up) ---------------------------------
+// A key was pressed (or auto-repeated) / released. Codes outside the key-code space
+// (negative, above 200013, 0xNN00 for a key that does not exist, the two state codes) are
+// ignored.
+void key_down(int32_t code);
+void key_up(int32_t code);
+// Changes the held-key list without any event (the Scroll Lock mode code 200011).
+void held_key_add(int32_t code);
+void held_key_remove(int32_t code);
+// Recomputes the flag bytes 0x417, 0x418 and 0x496 from the keys held.
+void bios_flags_update();
+
+// ---- Any thread ---------------------------------------------------------------------------
+// 1 if the code is held, or the keypad key that types the same character or extended code
+// is (13 -> keypad Enter, 0x4800 -> keypad 8 without Num Lock, ...), else 0.
+int32_t key_is_down(int32_t code);
+
+// ---- Program thread -----------------------------------------------------------------------
+// INKEY$: a new temporary of 0, 1 or 2 characters taken from the BIOS keyboard buffer (two
+// for a key without a character: character 0, then its scan byte). Never waits.
+BasicString* inkey();
+// The oldest key event (a press as its code, a release as the negated code; keypad keys as
+// the character or extended code they type), or 0 when there is none.
+int32_t key_event_take();
+// What a read of keyboard port 0x60 returns: the oldest scan code waiting, or the last one
+// delivered when none is waiting (0x81 before any key).
+int32_t scan_code_read();
+// Empties a buffer: 1 the BIOS keyboard buffer, 2 the key-event ring, 3 the scan codes; all
+// three when `buffer_given` is 0. A given number outside 1..3 raises error 5. Does nothing
+// while an error is pending.
+constexpr int32_t KEYBOARD_QUEUE = 1;
+constexpr int32_t KEYBOARD_EVENTS = 2;
+constexpr int32_t KEYBOARD_SCAN_CODES = 3;
+void keyboard_clear(int32_t buffer, uint8_t buffer_given);
+
+// ---- Start-up (main thread, before any worker thread exists) ------------------------------
+// Port 0x60 reads 0x81 until the first key.
+void scan_code_startup();
+// After DosMemory is zeroed: seeds the lock and modifier keys from the desktop's state, sets
+// the flag bytes, drops the key events the seeding made and empties the keyboard buffer.
+void keyboard_startup();
+
+// ---- Full-screen words (the Alt+Enter cycle) ---------------------------------------------
+// Writers: the renderer on the window thread (serves a request: -1), the keyboard on the
+// window thread (Alt+Enter). Reader: the renderer. -1 nothing requested, 0 leave full
+// screen, 1 full screen stretched, 2 full screen keeping the aspect ratio.
+extern std::atomic<int32_t> FullScreenRequest;
+// Writer: the renderer (window thread). Readers: the renderer, the keyboard. 0 windowed,
+// 1 or 2 as above.
+extern std::atomic<int32_t> FullScreenMode;
+// Writer: the keyboard (Alt+Enter). Reader: the renderer. 1 = linear filtering in full screen.
+extern std::atomic<int32_t> FullScreenSmooth;
+// ForceFullFrame, which Alt+Enter also sets, belongs to the display (display.h).
