@@ -28,6 +28,7 @@ void program_enter() {
     HandlerEntry = 0;
     platform_exit(99);  // no ON ERROR handler in this program
   }
+  chain_receive();  // the screen and directory handed over by a CHAIN, when announced
 }
 
 void program_label(double label, int32_t source_line) {

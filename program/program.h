@@ -19,7 +19,7 @@ extern uint32_t TempMark;
 
 // The entry steps of run_program: takes the mark and creates the variables that do not
 // exist yet; entered for an error handler (this program has none) it ends the process with
-// exit code 99.
+// exit code 99; otherwise it receives a CHAIN hand-over when the command line announces one.
 void program_enter();
 
 // A string literal of the program as a borrowed temporary (its length known here).

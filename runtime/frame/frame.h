@@ -149,3 +149,36 @@ void startup_tables(int argc, char** argv);
 void startup_threads();
 // The shutdown sequence on MainLoopThread; ends the process with exit code 0.
 [[noreturn]] void shutdown_sequence();
+
+// ---- CHAIN reception -----------------------------------------------------------------------
+// Run once before the first statement (program thread): when the command line ends in the
+// hand-over marker and a file name "chainNNN.tmp", restores the screen and the working
+// directory from that file, deletes it and takes marker and name off COMMAND$. Otherwise
+// it does nothing. An error it raises is reported at the first statement boundary.
+void chain_receive();
+
+// The sender appends a space, CHAIN_MARKER and the 12-character file name to the new
+// program's command line, so a command line that announces a hand-over ends in these 32.
+constexpr char CHAIN_MARKER[] = "(unique-tag:=/@*$+-)";
+constexpr int32_t CHAIN_TAIL_LENGTH = 32;
+// The hand-over file: 32-bit little-endian words. Format number, directory length and
+// bytes, the tagged screen sections in this order (optional ones may be absent), the end
+// tag and a terminating 0.
+constexpr int32_t CHAIN_FORMAT = 512;
+enum : int32_t {
+  CHAIN_TAG_DOS_SCREEN = 256,    // mode; a text screen adds CHAIN_TAG_TEXT_SIZE, columns, rows
+  CHAIN_TAG_IMAGE_SCREEN = 257,  // a program image as the screen: mode, width, height (pixels)
+  CHAIN_TAG_TEXT_SIZE = 258,
+  CHAIN_TAG_FONT = 259,          // page 0's built-in font
+  CHAIN_TAG_PAGE = 260,          // page number, its cells or pixels, its 176-byte record
+  CHAIN_TAG_PAGES_SHOWN = 261,   // the page number written to, the page number shown
+  CHAIN_TAG_PALETTE = 262,       // page 0's 256 colours (absent for a 32-bit page 0)
+  CHAIN_TAG_END = 511,
+};
+// The reader's directory buffer, its terminating zero included.
+constexpr int32_t CHAIN_DIRECTORY_BUFFER = 4144;
+// No sender has a page above this.
+constexpr int32_t CHAIN_LAST_PAGE = 255;
+// Test hook: the largest page, in bytes, that a hand-over file may ask for; a larger one
+// ends the restore. -1 (the default) sets no limit. Lets fuzz tests stay in small memory.
+extern int64_t ChainPageBytesLimit;

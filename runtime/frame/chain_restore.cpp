@@ -1,0 +1,218 @@
+// The screen-state restore of CHAIN reception: reads the tagged sections of the hand-over
+// file and rebuilds the sender's screen with SCREEN, WIDTH, the font and palette
+// statements, then each page's cells or pixels and its stored record. The stored records
+// come from outside, so only their settings are taken, brought into range for this page.
+#include "runtime/display/fonts.h"
+#include "runtime/errors/errors.h"
+#include "runtime/files/files.h"
+#include "runtime/frame/chain_internal.h"
+#include "runtime/frame/frame.h"
+#include "runtime/screen/screen.h"
+#include "runtime/util/shared_word.h"
+
+#include <cmath>
+#include <cstring>
+
+int64_t ChainPageBytesLimit = -1;
+
+namespace {
+
+// The largest width or height a record can hold.
+constexpr int32_t SIZE_FIELD_LIMIT = 65535;
+
+bool error_pending() { return load_acquire(PendingError) != 0; }
+
+// One 32-bit little-endian word at the file's current position (0 when nothing could be
+// read: a short file or a pending error reads as the end of the sections).
+int32_t word_read(int32_t file_number) {
+  uint8_t bytes[4] = {0, 0, 0, 0};
+  file_read_at(file_number, -1, bytes, 4);
+  return int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                 uint32_t(bytes[3]) << 24);
+}
+
+// A screen size a sender can have: it fits the record's 16-bit fields (and the test limit).
+bool size_possible(int32_t width, int32_t height, int32_t bytes_per_pixel) {
+  if (width < 1 || height < 1 || width > SIZE_FIELD_LIMIT || height > SIZE_FIELD_LIMIT) return false;
+  return ChainPageBytesLimit < 0 ||
+         int64_t(width) * height * bytes_per_pixel <= ChainPageBytesLimit;
+}
+
+bool page_possible(int32_t page) { return page >= 0 && page <= CHAIN_LAST_PAGE; }
+
+int32_t font_cell(const int32_t* table, int32_t font) {
+  return font >= 0 && font < FONT_TABLE_SIZE ? table[font] : 0;
+}
+
+int32_t clamp(int32_t value, int32_t low, int32_t high) {
+  return value < low ? low : value > high ? high : value;
+}
+
+template <class Real>
+Real finite_or(Real value, Real fallback) {
+  return std::isfinite(value) ? value : fallback;
+}
+
+// The stored record's settings for a page whose own record is `own`: identity, geometry
+// and memory stay the receiver's, and every setting is brought into the range this page
+// allows, so no later PRINT, CLS or INPUT can be sent outside its cells or pixels.
+ImageRecord record_in_range(const ImageRecord& own, const ImageRecord& stored) {
+  ImageRecord r = stored;
+  r.lock_record = own.lock_record;
+  r.reserved_4 = own.reserved_4;
+  r.lock_id = own.lock_id;
+  r.in_use = own.in_use;
+  r.is_text = own.is_text;
+  r.reserved_18 = own.reserved_18;
+  r.padding_19 = own.padding_19;
+  r.width = own.width;
+  r.height = own.height;
+  r.bytes_per_pixel = own.bytes_per_pixel;
+  r.bits_per_pixel = own.bits_per_pixel;
+  r.padding_26 = own.padding_26;
+  r.colour_mask = own.colour_mask;
+  r.mode = own.mode;
+  r.padding_34 = own.padding_34;
+  r.data = own.data;
+  r.flags = own.flags;
+  r.palette = own.palette;
+  r.padding_63 = own.padding_63;
+  r.padding_83 = own.padding_83;
+  std::memcpy(r.padding_117, own.padding_117, sizeof r.padding_117);
+  std::memcpy(r.reserved_168, own.reserved_168, sizeof r.reserved_168);
+
+  // A loaded font (above 31) is the sender's, and a number that names no font is nobody's.
+  if (!font_is_builtin(stored.font)) r.font = own.font;
+
+  // Colours: text attributes take 5 foreground and 3 background bits (what COLOR allows);
+  // palette images hold indexes inside their mask; 32-bit images take any colour.
+  if (r.is_text) {
+    r.foreground &= 31;
+    r.background &= 7;
+    r.draw_colour &= 31;
+  } else if (r.bytes_per_pixel != 4) {
+    r.foreground &= r.colour_mask;
+    r.background &= r.colour_mask;
+    r.draw_colour &= r.colour_mask;
+  }
+  if (r.bytes_per_pixel != 4 && r.transparent_colour != -1 &&
+      (r.transparent_colour < 0 || r.transparent_colour > 255 ||
+       uint32_t(r.transparent_colour) > r.colour_mask))
+    r.transparent_colour = -1;
+
+  // The text grid of this page in its font: the cursor inside it, the scrolling window
+  // rows inside 1 to rows.
+  int32_t font_width = font_cell(FontCellWidth, r.font);
+  int32_t font_height = font_cell(FontCellHeight, r.font);
+  int32_t columns = r.is_text || font_width == 0 ? r.width : r.width / font_width;
+  int32_t rows = r.is_text || font_height == 0 ? r.height : r.height / font_height;
+  if (columns < 1) columns = 1;
+  if (rows < 1) rows = 1;
+  if (r.view_top < 1 || r.view_top > r.view_bottom || r.view_bottom > rows) {
+    r.view_top = 1;
+    r.view_bottom = int16_t(rows - 1 < 1 ? 1 : rows - 1);
+  }
+  r.cursor_column = int16_t(clamp(r.cursor_column, 1, columns));
+  r.cursor_row = int16_t(clamp(r.cursor_row, 1, rows));
+  r.cursor_visible = r.cursor_visible ? 1 : 0;
+  r.cursor_start &= 31;
+  r.cursor_stop &= 31;
+  if (r.pending_newline > 2) r.pending_newline = 0;
+  if (r.print_mode < 1 || r.print_mode > 3) r.print_mode = 3;
+  r.blend_disabled = r.blend_disabled ? 1 : 0;
+
+  // Graphics state: a viewport inside the surface, coordinates and scales that are numbers.
+  bool viewport_inside = r.view_x1 >= 0 && r.view_x1 <= r.view_x2 && r.view_x2 < r.width &&
+                         r.view_y1 >= 0 && r.view_y1 <= r.view_y2 && r.view_y2 < r.height;
+  if (!viewport_inside) {
+    r.view_x1 = own.view_x1;
+    r.view_y1 = own.view_y1;
+    r.view_x2 = own.view_x2;
+    r.view_y2 = own.view_y2;
+  }
+  if (r.coord_mode > 2) r.coord_mode = 0;
+  r.last_x = finite_or(r.last_x, own.last_x);
+  r.last_y = finite_or(r.last_y, own.last_y);
+  if (!std::isfinite(r.window_scale_x) || r.window_scale_x == 0) r.window_scale_x = own.window_scale_x;
+  if (!std::isfinite(r.window_scale_y) || r.window_scale_y == 0) r.window_scale_y = own.window_scale_y;
+  r.window_offset_x = finite_or(r.window_offset_x, own.window_offset_x);
+  r.window_offset_y = finite_or(r.window_offset_y, own.window_offset_y);
+  r.window_x1 = finite_or(r.window_x1, own.window_x1);
+  r.window_y1 = finite_or(r.window_y1, own.window_y1);
+  r.window_x2 = finite_or(r.window_x2, own.window_x2);
+  r.window_y2 = finite_or(r.window_y2, own.window_y2);
+  r.draw_angle = finite_or(r.draw_angle, own.draw_angle);
+  r.draw_scale = finite_or(r.draw_scale, own.draw_scale);
+  return r;
+}
+
+// One page section: SCREEN makes page p the active page (creating it), then its cells or
+// pixels and its record follow. False when the restore must end.
+bool page_restore(int32_t file_number) {
+  int32_t page = word_read(file_number);
+  if (!page_possible(page)) return false;
+  screen_set(0, 0, page, 0, 4 | 8);
+  if (error_pending() || page >= PageTable.length || PageTable.slots[page] == 0) return false;
+  ImageRecord* r = image_record(PageTable.slots[page]);
+  // The page as the receiver made it decides how many bytes are its cells or pixels.
+  file_read_at(file_number, -1, image_data(r),
+               int64_t(r->width) * r->height * r->bytes_per_pixel);
+  ImageRecord stored{};
+  file_read_at(file_number, -1, &stored, int64_t(IMAGE_RECORD_SIZE));
+  if (error_pending()) return false;
+  ImageRecord restored = record_in_range(*r, stored);
+  // A new cell size goes through the font statement, which holds the frame producer
+  // while it changes a text screen.
+  if (restored.font != r->font) font_select(restored.font, page, true);
+  *r = restored;
+  return true;
+}
+
+}  // namespace
+
+void chain_screen_restore(int32_t file_number) {
+  if (error_pending()) return;
+  int32_t tag = word_read(file_number);
+  if (tag == CHAIN_TAG_DOS_SCREEN) {
+    // A classic mode number; a negative one would name an image of this process.
+    int32_t mode = word_read(file_number);
+    if (mode < 0) return;
+    if (mode != 0) screen_set(mode, 0, 0, 0, 1);
+    tag = word_read(file_number);
+    if (tag == CHAIN_TAG_TEXT_SIZE) {
+      int32_t columns = word_read(file_number);
+      int32_t rows = word_read(file_number);
+      if (!size_possible(columns, rows, 2)) return;
+      width_set(0, columns, rows, 3);
+      tag = word_read(file_number);
+    }
+  }
+  if (tag == CHAIN_TAG_IMAGE_SCREEN) {
+    int32_t mode = word_read(file_number);
+    int32_t width = word_read(file_number);
+    int32_t height = word_read(file_number);
+    if (!size_possible(width, height, mode == 32 ? 4 : mode == 0 ? 2 : 1)) return;
+    screen_set(image_new(width, height, mode, true), 0, 0, 0, 1);
+    tag = word_read(file_number);
+  }
+  if (tag == CHAIN_TAG_FONT) {
+    font_select(word_read(file_number), 0, false);
+    tag = word_read(file_number);
+  }
+  while (tag == CHAIN_TAG_PAGE) {
+    if (!page_restore(file_number)) return;
+    tag = word_read(file_number);
+  }
+  if (tag == CHAIN_TAG_PAGES_SHOWN) {
+    int32_t active = word_read(file_number);
+    int32_t visual = word_read(file_number);
+    if (!page_possible(active) || !page_possible(visual)) return;
+    screen_set(0, 0, active, visual, 4 | 8);
+    tag = word_read(file_number);
+  }
+  if (tag == CHAIN_TAG_PALETTE) {
+    for (int32_t index = 0; index < 256; ++index)
+      palette_set_entry(index, uint32_t(word_read(file_number)), 0, true);
+    word_read(file_number);  // the end tag
+  }
+}
