@@ -19,6 +19,10 @@ extern int32_t FrameTimerDueMs;
 // ---- Callbacks, registered once by window start-up in this order ---------------------------
 void display_callback();
 void frame_timer(int value);
+// The run-time key code of a character the window library reports, given its modifier
+// bits (GLUT_ACTIVE_*), and of a special key (0 when the run-time does not know it).
+int32_t char_key_code(int32_t c, int32_t modifiers);
+int32_t special_key_code(int32_t special);
 void on_key(unsigned char c, int x, int y);
 void on_key_up(unsigned char c, int x, int y);
 void on_special(int key, int x, int y);

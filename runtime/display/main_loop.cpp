@@ -8,6 +8,7 @@
 // compare-and-swap so that a concurrent change by the requester is never overwritten.
 #include "runtime/display/display.h"
 #include "runtime/frame/frame.h"
+#include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 #include "runtime/util/shared_word.h"
 
@@ -31,6 +32,33 @@ void bios_tick_bytes_store(uint32_t ticks) {
   for (size_t i = 0; i < 3; ++i) {
     std::atomic_ref<uint8_t>(DosMemory[BIOS_TICK_COUNT + i])
         .store(uint8_t(ticks >> (8 * i)), std::memory_order_relaxed);
+  }
+}
+
+// On the passes without a frame: the run-time's Scroll, Caps and Num Lock states follow the
+// desktop's, so a lock key toggled while another window had the focus is not lost.
+void lock_keys_sync() {
+  PlatformKeyState keys = platform_key_state();
+  if (keys.scroll_lock_on != (key_is_down(KEY_STATE_SCROLL_LOCK) != 0)) {
+    if (key_is_down(KEY_STATE_SCROLL_LOCK)) {
+      held_key_remove(KEY_STATE_SCROLL_LOCK);
+    } else {
+      held_key_add(KEY_STATE_SCROLL_LOCK);
+    }
+    bios_flags_update();
+  }
+  struct LockKey {
+    bool on;
+    int32_t code;
+  } const lock_keys[] = {{keys.caps_lock_on, KEY_CAPS_LOCK}, {keys.num_lock_on, KEY_NUM_LOCK}};
+  for (const LockKey& k : lock_keys) {
+    if (k.on == (key_is_down(k.code) != 0)) continue;
+    if (key_is_down(k.code)) {
+      key_up(k.code);
+    } else {
+      key_down(k.code);
+    }
+    bios_flags_update();
   }
 }
 
@@ -75,10 +103,7 @@ void main_loop() {
     store_release(InVerticalRetrace, 0);
     if (load_acquire(ChildProcessWait) != 0 || toggle == 1) continue;
 
-    // LOCK KEYS: on the passes without a frame, bring Scroll Lock (held-key state 200011),
-    // Caps Lock (100301) and Num Lock (100300) in line with platform_key_state(), through
-    // held_key_add/held_key_remove or key_down/key_up and bios_flags_update. Arrives with
-    // the keyboard queue.
+    lock_keys_sync();
   }
   shutdown_sequence();
 }

@@ -4,6 +4,7 @@
 #include "runtime/display/display.h"
 #include "runtime/display/display_internal.h"
 #include "runtime/frame/frame.h"
+#include "runtime/input/keyboard.h"
 #include "runtime/util/shared_word.h"
 
 #include <GL/freeglut.h>
@@ -14,9 +15,64 @@ int32_t FrameTimerDueMs = 0;
 
 namespace {
 
-// Placeholder: Pause (100019) and Break (100318) go to key_down / key_up once the keyboard
-// queue exists; until then they are dropped here.
-void hook_key_forward(int32_t /*code*/, bool /*down*/) {}
+void key_forward(int32_t code, bool down) {
+  if (down) {
+    key_down(code);
+  } else {
+    key_up(code);
+  }
+}
+
+// Special keys of the window library and the run-time's key codes for them.
+struct SpecialKey {
+  int special;
+  int32_t code;
+};
+constexpr SpecialKey SPECIAL_KEYS[] = {
+    {GLUT_KEY_F1, 0x3B00},  {GLUT_KEY_F2, 0x3C00},     {GLUT_KEY_F3, 0x3D00},
+    {GLUT_KEY_F4, 0x3E00},  {GLUT_KEY_F5, 0x3F00},     {GLUT_KEY_F6, 0x4000},
+    {GLUT_KEY_F7, 0x4100},  {GLUT_KEY_F8, 0x4200},     {GLUT_KEY_F9, 0x4300},
+    {GLUT_KEY_F10, 0x4400}, {GLUT_KEY_F11, 0x8500},    {GLUT_KEY_F12, 0x8600},
+    {GLUT_KEY_LEFT, 0x4B00}, {GLUT_KEY_UP, 0x4800},    {GLUT_KEY_RIGHT, 0x4D00},
+    {GLUT_KEY_DOWN, 0x5000}, {GLUT_KEY_PAGE_UP, 0x4900}, {GLUT_KEY_PAGE_DOWN, 0x5100},
+    {GLUT_KEY_HOME, 0x4700}, {GLUT_KEY_END, 0x4F00},   {GLUT_KEY_INSERT, 0x5200},
+    {112, 100304},          {113, 100303},             {114, 100306},
+    {115, 100305},          {116, 100308},             {117, 100307},
+};
+
+}  // namespace
+
+// A character from the window library: Ctrl+letter arrives as a control code and goes on
+// as the letter itself (the keyboard applies Ctrl from its held keys), Ctrl+Enter as Enter,
+// and Delete as its extended code.
+int32_t char_key_code(int32_t c, int32_t modifiers) {
+  if (modifiers & GLUT_ACTIVE_CTRL) {
+    if (c == 10) {
+      c = 13;
+    } else if (c >= 1 && c <= 26) {
+      c += (modifiers & GLUT_ACTIVE_SHIFT) ? 64 : 96;
+    }
+  }
+  if (c == 127) c = 0x5300;
+  return c;
+}
+
+// 0 for a special key the run-time does not know.
+int32_t special_key_code(int32_t special) {
+  for (const SpecialKey& k : SPECIAL_KEYS)
+    if (k.special == special) return k.code;
+  return 0;
+}
+
+namespace {
+
+void char_key_event(unsigned char c, bool down) {
+  key_forward(char_key_code(c, glutGetModifiers()), down);
+}
+
+void special_key_event(int special, bool down) {
+  if (int32_t code = special_key_code(special)) key_forward(code, down);
+}
 
 // Placeholder: raw movement is appended to the MouseQueue (an entry with the movement, then
 // one without) once the queue exists; until then it is dropped here.
@@ -32,12 +88,11 @@ void frame_timer(int) {
   FrameTimerDueMs = glutGet(GLUT_ELAPSED_TIME) + 8;
 }
 
-// Keys, special keys and the mouse are translated once the keyboard queue and the
-// MouseQueue exist; until then the window ignores them.
-void on_key(unsigned char, int, int) {}
-void on_key_up(unsigned char, int, int) {}
-void on_special(int, int, int) {}
-void on_special_up(int, int, int) {}
+void on_key(unsigned char c, int, int) { char_key_event(c, true); }
+void on_key_up(unsigned char c, int, int) { char_key_event(c, false); }
+void on_special(int special, int, int) { special_key_event(special, true); }
+void on_special_up(int special, int, int) { special_key_event(special, false); }
+// The mouse is translated once the MouseQueue exists; until then the window ignores it.
 void on_mouse_button(int, int, int, int) {}
 void on_mouse_motion(int, int) {}
 void on_mouse_wheel(int, int, int, int) {}
@@ -57,7 +112,7 @@ int32_t window_event_hook(int32_t kind, int32_t a, int32_t b) {
       return 0;
     case 2:
       if (a != 100019 && a != 100318) return -1;
-      hook_key_forward(a, b >= 1);
+      key_forward(a, b >= 1);
       return 0;
     case 3:
       hook_raw_motion_forward(a, b);

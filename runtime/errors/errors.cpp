@@ -1,6 +1,7 @@
 // Raising and reporting BASIC errors: the sticky PendingError of the running statement,
 // the critical errors that end the process, and the "Unhandled Error #" dialog.
 #include "runtime/errors/errors.h"
+#include "runtime/errors/errors_internal.h"
 
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
@@ -14,35 +15,6 @@ int32_t InErrorHandler = 0;
 int32_t ErrValue = 0;
 double ErlValue = 0;
 
-namespace {
-
-struct CriticalError {
-  int32_t first, last;
-  const char* caption;  // null: "Critical Error #" and the number minus 500
-  const char* text;
-};
-
-constexpr CriticalError CRITICAL_ERRORS[] = {
-    {11, 11, "Critical Error", "Division by zero"},
-    {256, 256, "Critical Error", "Out of stack space"},
-    {257, 257, "Critical Error #1", "Out of memory"},
-    {259, 259, "Critical Error", "Cannot find dynamic library file"},
-    {260, 261, "Critical Error", "Sub/Function does not exist in dynamic library"},
-    {262, 262, "Critical Error", "Function unavailable in VELDRA"},
-    {263, 263, "Critical Error", "Paths/Filename illegal in VELDRA"},
-    {270, 270, "Critical Error", "_GL command called outside of SUB _GL's scope"},
-    {271, 271, "Critical Error", "END/SYSTEM called within SUB _GL's scope"},
-    {502, 518, nullptr, "Out of memory"},
-};
-
-const CriticalError* critical_error_find(int32_t number) {
-  for (const CriticalError& c : CRITICAL_ERRORS)
-    if (number >= c.first && number <= c.last) return &c;
-  return nullptr;
-}
-
-}  // namespace
-
 int32_t error_raise(int32_t number) {
   if (const CriticalError* c = critical_error_find(number)) {
     char caption[32];
@@ -52,10 +24,14 @@ int32_t error_raise(int32_t number) {
                      MB_OK | MB_SYSTEMMODAL);
     platform_exit(0);
   }
-  int32_t pending = load_acquire(PendingError);
-  if (pending != 0) return pending;
   if (number <= 0) number = 5;
-  store_release(PendingError, number);
+  // The first error of a statement wins. The number moves in only from 0, so an error
+  // raised on another thread at the same moment cannot overwrite the one already pending.
+  for (;;) {
+    int32_t pending = load_acquire(PendingError);
+    if (pending != 0) return pending;
+    if (compare_exchange(PendingError, 0, number)) break;
+  }
   store_release(EventFlag, 1);
   return number;
 }

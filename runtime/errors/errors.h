@@ -9,8 +9,9 @@
 // error may be raised on any thread and ends the process there. PendingError is stored
 // (release) before EventFlag, so service_events sees the number once it sees the flag.
 //
-// Writer: error_raise (program thread); cleared by error_report (program thread).
-// Readers: every statement-level operation (program thread).
+// Writer: error_raise (program thread; any thread may, and moves it from 0 only, by
+// compare-exchange, so the first error wins); cleared by error_report (program thread).
+// Readers: every statement-level operation (program thread). 0 = no error pending.
 extern std::atomic<int32_t> PendingError;
 
 // ON ERROR state; only the program thread touches it, and this program sets no handler.

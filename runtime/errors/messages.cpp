@@ -1,5 +1,7 @@
-// The message table: every BASIC error number that has a text, in ascending order.
+// The message tables: every BASIC error number that has a text, in ascending order, and the
+// critical numbers with the caption and text of the box that ends the process.
 #include "runtime/errors/errors.h"
+#include "runtime/errors/errors_internal.h"
 
 #include <algorithm>
 #include <iterator>
@@ -83,6 +85,19 @@ constexpr ErrorMessage ERROR_MESSAGES[] = {
 };
 static_assert(std::size(ERROR_MESSAGES) == 68);
 
+constexpr CriticalError CRITICAL_ERRORS[] = {
+    {11, 11, "Critical Error", "Division by zero"},
+    {256, 256, "Critical Error", "Out of stack space"},
+    {257, 257, "Critical Error #1", "Out of memory"},
+    {259, 259, "Critical Error", "Cannot find dynamic library file"},
+    {260, 261, "Critical Error", "Sub/Function does not exist in dynamic library"},
+    {262, 262, "Critical Error", "Function unavailable in VELDRA"},
+    {263, 263, "Critical Error", "Paths/Filename illegal in VELDRA"},
+    {270, 270, "Critical Error", "_GL command called outside of SUB _GL's scope"},
+    {271, 271, "Critical Error", "END/SYSTEM called within SUB _GL's scope"},
+    {502, 518, nullptr, "Out of memory"},
+};
+
 }  // namespace
 
 const char* error_message(int32_t number) {
@@ -90,4 +105,10 @@ const char* error_message(int32_t number) {
                              [](const ErrorMessage& m, int32_t n) { return m.number < n; });
   if (it != std::end(ERROR_MESSAGES) && it->number == number) return it->text;
   return "Unprintable error";
+}
+
+const CriticalError* critical_error_find(int32_t number) {
+  for (const CriticalError& c : CRITICAL_ERRORS)
+    if (number >= c.first && number <= c.last) return &c;
+  return nullptr;
 }

@@ -77,7 +77,12 @@ void dispatch_trapped_events() {
 }
 
 void service_events(int32_t source_line) {
-  store_release(EventFlag, 0);
+  // Cleared by a read-modify-write, not a plain store: a store followed by the loads below
+  // may let those loads run before the store is seen (store-load reordering, x86 included),
+  // and a condition raised just then would have its flag wiped without being examined. The
+  // compare-exchange reads the raiser's flag, so its condition is visible to the loads below;
+  // a flag raised after it stays set for the next boundary.
+  compare_exchange(EventFlag, 1, 0);
   RetryStatement = 0;
   while (load_acquire(PauseFlag) != 0 || load_acquire(StopRequest) != 0) {
     if (load_acquire(StopRequest) != 0) park_program_thread();

@@ -16,17 +16,21 @@ constexpr int32_t IDYES = 6;
 constexpr int32_t IDNO = 7;
 
 // Shows a box and blocks the calling thread (only that one) until it is answered.
-// With an X display: a real dialog (Return = default button, Escape = No).
-// Without one: caption and text on stderr, the answer read from a terminal on stdin.
+// With an X display: a real dialog (Return = default button, Escape = No); if the desktop
+// cannot show it, the terminal is used instead.
+// Without one: caption and text on stderr, the answer read from a terminal on stdin (y/n).
 // Without either: the answer set by platform_message_box_answer_set (default: No, or OK).
-// Returns IDOK, IDYES, IDNO, or 0 when no box could be shown.
+// Returns IDOK, IDYES or IDNO; 0 means that no box could be shown (only a hook reports that:
+// the terminal and the set answer always give one). The system-modal flag is accepted;
+// every box is modal to the thread that asked.
 int32_t platform_message_box(const char* text, const char* caption, uint32_t type);
 
 // In-process answering for tests and embedding: when a hook is set, every box goes to it
 // instead of the screen or the terminal, and its return value is the answer.
 using MessageBoxHook = int32_t (*)(const char* text, const char* caption, uint32_t type);
 void platform_message_box_hook_set(MessageBoxHook hook);
-// The answer used when neither a display nor a terminal can show the box.
+// The answer of a Yes/No box that neither a display nor a terminal can show; 0 restores the
+// default (No). An OK box is always answered OK.
 void platform_message_box_answer_set(int32_t answer);
 
 // ---- Keyboard lock and modifier state ----------------------------------------------

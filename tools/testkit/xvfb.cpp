@@ -49,10 +49,14 @@ std::string display_number_read(int fd, int timeout_ms) {
   if (!XQueryTree(display, parent, &root_return, &parent_return, &children, &count)) return 0;
   ::Window found = 0;
   for (unsigned int i = 0; i < count && found == 0; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name) {
-      if (title == name) found = children[i];
-      XFree(name);
+    // The title's bytes whatever its encoding: a dialog may set it as UTF-8, which
+    // XFetchName (Latin-1 STRING only) does not return.
+    XTextProperty name{};
+    if (XGetWMName(display, children[i], &name) && name.value) {
+      if (name.format == 8 &&
+          title == std::string(reinterpret_cast<const char*>(name.value), name.nitems))
+        found = children[i];
+      XFree(name.value);
     }
     if (found == 0) found = window_named(display, children[i], title);
   }

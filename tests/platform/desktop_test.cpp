@@ -1,0 +1,171 @@
+// labels: window threads
+// Platform services on a desktop: the display probe, lock and modifier keys through Xkb and
+// message boxes as real dialogs, on an Xvfb server of the test's own driven by xdotool.
+#include "runtime/platform/platform.h"
+#include "tools/testkit/xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Runs a shell command (the xdotool calls) on our display.
+bool command_run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+class Desktop : public ::testing::Test {
+ protected:
+  // One server for the whole suite.
+  static void SetUpTestSuite() {
+    Server = testkit::xvfb_start();
+    ASSERT_FALSE(Server.display.empty()) << "Xvfb did not start";
+  }
+  static void TearDownTestSuite() {
+    testkit::xvfb_stop(Server);
+    unsetenv("DISPLAY");
+  }
+  void SetUp() override {
+    ASSERT_FALSE(Server.display.empty());
+    platform_message_box_hook_set(nullptr);
+    setenv("DISPLAY", Server.display.c_str(), 1);
+  }
+
+  static testkit::Xvfb Server;
+};
+testkit::Xvfb Desktop::Server;
+
+// Shows a box on its own thread, waits for the dialog, presses `key` in it and returns
+// the answer (-1 when the dialog never appeared or never answered, -2 when the box was
+// answered without a dialog). The thread keeps its own share of the result, so a test
+// that gives up on it leaves nothing dangling.
+int32_t box_answer_by_key(const char* caption, uint32_t type, const char* key) {
+  struct Result {
+    std::atomic<int32_t> answer{-1};
+    std::atomic<bool> done{false};
+  };
+  auto result = std::make_shared<Result>();
+  std::thread([result, caption, type] {
+    result->answer.store(
+        platform_message_box("Line:8\nIllegal function call\nContinue?", caption, type));
+    result->done.store(true);
+  }).detach();
+  unsigned long window = testkit::window_find(std::getenv("DISPLAY"), caption, 10000);
+  if (result->done.load()) return -2;
+  if (window == 0) return -1;
+  command_run("xdotool windowfocus " + std::to_string(window) + " key " + key);
+  for (int i = 0; i < 500 && !result->done.load(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return result->done.load() ? result->answer.load() : -1;
+}
+
+// The state read on a fresh thread, which opens a connection of its own and closes it when
+// the thread ends (so that no connection outlives the test's server).
+PlatformKeyState key_state() {
+  PlatformKeyState state{};
+  std::thread([&state] { state = platform_key_state(); }).join();
+  return state;
+}
+
+bool any_held(const PlatformKeyState& s) {
+  return s.left_shift || s.right_shift || s.left_ctrl || s.right_ctrl || s.left_alt ||
+         s.right_alt || s.scroll_lock_down;
+}
+
+}  // namespace
+
+TEST_F(Desktop, DisplayProbeFollowsTheDisplayVariable) {
+  EXPECT_TRUE(platform_display_available());
+  setenv("DISPLAY", ":4094", 1);
+  EXPECT_FALSE(platform_display_available()) << "no server answers there";
+  unsetenv("DISPLAY");
+  EXPECT_FALSE(platform_display_available());
+  setenv("DISPLAY", Server.display.c_str(), 1);
+  EXPECT_TRUE(platform_display_available()) << "probed anew for a changed DISPLAY";
+}
+
+TEST_F(Desktop, MessageBoxReturnPicksTheDefaultEscapePicksNo) {
+  struct Case {
+    const char* caption;
+    uint32_t type;
+    const char* key;
+    int32_t expected;
+  } cases[] = {
+      {"Unhandled Error #5", MB_YESNO | MB_SYSTEMMODAL, "Return", IDYES},
+      {"Unhandled Error #6", MB_YESNO | MB_SYSTEMMODAL, "Escape", IDNO},
+      {"Critical Error #301", MB_OK, "Return", IDOK},
+      {"Alert", MB_OK, "Escape", IDOK},
+  };
+  // Another thread keeps opening and closing X connections meanwhile, as the window and
+  // main-loop threads do: a box must still appear (no lock of theirs may hold it up).
+  std::atomic<bool> stop{false};
+  std::thread neighbour([&stop] {
+    while (!stop.load()) key_state();
+  });
+  for (const Case& c : cases)
+    EXPECT_EQ(box_answer_by_key(c.caption, c.type, c.key), c.expected)
+        << c.caption << " answered with " << c.key;
+  stop.store(true);
+  neighbour.join();
+}
+
+TEST_F(Desktop, LockTogglesAndHeldModifiersAreReported) {
+  PlatformKeyState before = key_state();
+  EXPECT_FALSE(before.caps_lock_on);
+  EXPECT_FALSE(before.num_lock_on);
+  EXPECT_FALSE(before.scroll_lock_on);
+  EXPECT_FALSE(any_held(before));
+
+  struct Toggle {
+    const char* key;
+    bool PlatformKeyState::*field;
+  } toggles[] = {
+      {"Caps_Lock", &PlatformKeyState::caps_lock_on},
+      {"Num_Lock", &PlatformKeyState::num_lock_on},
+      // Scroll Lock is left out: the default keymap binds its indicator to a modifier that
+      // no key sets, so the server never lights it.
+  };
+  for (const Toggle& t : toggles) {
+    ASSERT_TRUE(command_run(std::string("xdotool key ") + t.key));
+    EXPECT_TRUE(key_state().*t.field) << t.key << " switched on";
+    ASSERT_TRUE(command_run(std::string("xdotool key ") + t.key));
+    EXPECT_FALSE(key_state().*t.field) << t.key << " switched off";
+  }
+
+  // Pressed by key code: xdotool presses a right-hand modifier's keysym together with the
+  // left-hand key. The codes are those of the server's default (evdev) keymap.
+  struct Held {
+    const char* key;
+    int code;
+    bool PlatformKeyState::*field;
+  } held[] = {
+      {"Shift_L", 50, &PlatformKeyState::left_shift},
+      {"Shift_R", 62, &PlatformKeyState::right_shift},
+      {"Control_L", 37, &PlatformKeyState::left_ctrl},
+      {"Control_R", 105, &PlatformKeyState::right_ctrl},
+      {"Alt_L", 64, &PlatformKeyState::left_alt},
+      {"Alt_R", 108, &PlatformKeyState::right_alt},
+      {"Scroll_Lock", 78, &PlatformKeyState::scroll_lock_down},
+  };
+  for (const Held& h : held) {
+    std::string code = std::to_string(h.code);
+    ASSERT_TRUE(command_run("xdotool keydown " + code));
+    PlatformKeyState down = key_state();
+    ASSERT_TRUE(command_run("xdotool keyup " + code));
+    EXPECT_TRUE(down.*h.field) << h.key << " held";
+    PlatformKeyState only = PlatformKeyState{};
+    only.*h.field = true;
+    EXPECT_EQ(down.left_shift, only.left_shift) << "only " << h.key << " held";
+    EXPECT_EQ(down.right_shift, only.right_shift) << "only " << h.key << " held";
+    EXPECT_EQ(down.left_ctrl, only.left_ctrl) << "only " << h.key << " held";
+    EXPECT_EQ(down.right_ctrl, only.right_ctrl) << "only " << h.key << " held";
+    EXPECT_EQ(down.left_alt, only.left_alt) << "only " << h.key << " held";
+    EXPECT_EQ(down.right_alt, only.right_alt) << "only " << h.key << " held";
+    EXPECT_EQ(down.scroll_lock_down, only.scroll_lock_down) << "only " << h.key << " held";
+    EXPECT_FALSE(any_held(key_state())) << h.key << " released";
+  }
+}
