@@ -93,6 +93,25 @@ TEST_F(InputProgram, AutomaticDisplayOffIsHandedBackAfterOneFrame) {
   EXPECT_EQ(v, 31);
 }
 
+TEST_F(InputProgram, StopDuringTheHandBackEndsTheWaitForAFrame) {
+  // Shutdown has begun: no frame producer runs any more. INPUT must still return.
+  int16_t v = 0;
+  variable_set(1, &v, INPUT_INTEGER);
+  store_release(AutoDisplay, 0);
+  for (int32_t k : K("8\r")) {
+    key_down(k);
+    key_up(k);
+  }
+  std::thread stopper([] {
+    platform_sleep_ms(60);
+    store_release(StopRequest, 1);
+  });
+  input_statement(1, 1);
+  stopper.join();
+  EXPECT_EQ(v, 8);
+  EXPECT_EQ(load_acquire(AutoDisplay), -1);
+}
+
 TEST_F(InputProgram, StopWhileWaitingParksTheProgramThread) {
   store_release(ThreadsDone, 0);
   static BasicString* name;
