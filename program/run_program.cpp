@@ -45,7 +45,6 @@ void run_program(int32_t) {
   }
   fpe_handler_install();
   program_enter();
-  chain_receive();
 
   program_label(1.0, 1);
 retry1:

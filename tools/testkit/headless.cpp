@@ -122,7 +122,10 @@ void headless_wait(const std::function<bool()>& condition, const std::string& wh
 }
 
 void headless_wait_row(int row, const std::string& text, int timeout_ms) {
-  headless_wait([&] { return headless_row(row) == text; },
+  // Rows are read without their trailing blanks, so the expected text is compared so too.
+  std::string expected = text;
+  while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+  headless_wait([&] { return headless_row(row) == expected; },
                 "row " + std::to_string(row) + " to read \"" + text + "\"", timeout_ms);
 }
 
