@@ -2,7 +2,9 @@
 // variables, and the statement frame every compiled statement follows.
 #include "program/program.h"
 
+#include "runtime/errors/errors.h"
 #include "runtime/frame/frame.h"
+#include "runtime/screen/screen.h"
 #include "runtime/platform/platform.h"
 #include "runtime/util/shared_word.h"
 
@@ -44,9 +46,20 @@ bool program_statement_end(int32_t source_line) {
   return RetryStatement != 0;
 }
 
-void run_program(int32_t) {
-  fpe_handler_install();
-  program_enter();
-  // The statements arrive with the screen and keyboard layers.
-  park_program_thread();
+bool program_event_test(int32_t source_line) {
+  if (load_acquire(EventFlag) == 0) return false;
+  service_events(source_line);
+  return RetryStatement != 0;
 }
+
+bool program_print_item(BasicString* item) {
+  BasicString* copy = string_new(0, 0);
+  string_assign(copy, item);
+  if (load_acquire(PendingError) != 0) return false;
+  print_fit_check(copy);
+  print_string(copy, false);
+  string_release(copy);
+  return true;
+}
+
+void program_print_end() { print_string(PermanentEmptyString, true); }

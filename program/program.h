@@ -30,6 +30,14 @@ inline BasicString* program_literal(const char (&text)[N]) {
 
 // Label prologue of a statement that carries a line-number label.
 void program_label(double label, int32_t source_line);
+// The event test of an epilogue without the sweep (the THEN branch of an IF begins with it).
+// True when the statement must be run again.
+bool program_event_test(int32_t source_line);
+// One PRINT item: copied into a new string, fitted to the line, printed and released.
+// False when an error is pending, so that the statement skips its remaining items.
+bool program_print_item(BasicString* item);
+// Ends a PRINT line.
+void program_print_end();
 // Statement epilogue: releases the statement's temporaries and services pending events.
 // True when the statement must be run again (an error handler asked for RESUME).
 bool program_statement_end(int32_t source_line);

@@ -136,6 +136,13 @@ void timer_table_grow(int32_t count);
 extern void (*ProgramEntry)(int32_t);
 // The process entry: start-up, the threads, the window and its event loop. Never returns.
 [[noreturn]] void startup_main(int argc, char** argv, void (*program)(int32_t));
+// The same start-up without a window: the tables and the three worker threads, then it
+// returns to the caller, which plays the window's part (keys through key_down/key_up, the
+// close button through window_event_hook). For tests and debugging.
+void startup_headless(int argc, char** argv, void (*program)(int32_t));
+
+// END: "Press any key to continue" on the bottom row, a fresh key, then the close request.
+[[noreturn]] void end_statement();
 // Fills every global table (start-up steps that run before any worker thread exists).
 void startup_tables(int argc, char** argv);
 // Starts ProgramThread, TimerThread, sets ThreadsStarted, starts MainLoopThread.

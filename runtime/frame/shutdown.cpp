@@ -1,6 +1,7 @@
 // The shutdown sequence, on MainLoopThread once main_loop has left its loop: stop the other
 // threads, wait until both have said so in ThreadsDone, close all files and end the process
 // with exit code 0. The window stays as it is until the process is gone.
+#include "runtime/files/files.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
 #include "runtime/util/shared_word.h"
@@ -13,7 +14,9 @@ void shutdown_sequence() {
   // Bit 0: the program thread has parked; bit 1: TimerThread has ended. No time limit: a
   // statement that runs for a long time, or an error dialog left open, is waited for.
   while ((load_acquire(ThreadsDone) & 3) != 3) platform_sleep_ms(16);
-  // FILES: CLOSE without arguments, once the file-number table exists. The program thread
-  // has closed its files already on every normal path; this close finds what is left.
+  // CLOSE without arguments. The program thread has closed its files already on every
+  // normal path; this close finds what is left (nothing, or nothing while an error is
+  // pending after a declined dialog: the operating system closes those).
+  file_close(0, 0);
   platform_exit(0);
 }

@@ -86,9 +86,13 @@ void startup_threads() {
   if (!platform_thread_start(main_loop)) error_raise(256);
 }
 
-void startup_main(int argc, char** argv, void (*program)(int32_t)) {
+void startup_headless(int argc, char** argv, void (*program)(int32_t)) {
   ProgramEntry = program;
   startup_tables(argc, argv);
   startup_threads();
+}
+
+void startup_main(int argc, char** argv, void (*program)(int32_t)) {
+  startup_headless(argc, argv, program);
   window_run(argc, argv);
 }

@@ -59,6 +59,9 @@ int32_t platform_change_directory(const char* path);
 bool platform_thread_start(void (*fn)());
 // Ends the process at once with the exit code: no destructors, no waiting for threads.
 [[noreturn]] void platform_exit(int32_t code);
+// Sets the floating-point unit's precision to the 64-bit mantissa of the extended type
+// (x87), keeping round-to-nearest, ties to even.
+void platform_fpu_extended_precision();
 // Calls handler on a floating-point exception (SIGFPE) in any thread.
 void platform_fpe_handler_set(void (*handler)());
 // True when an X display can be opened (DISPLAY set and the server answers).

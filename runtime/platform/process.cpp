@@ -46,3 +46,16 @@ void platform_fpe_handler_set(void (*handler)()) {
   sigemptyset(&action.sa_mask);
   sigaction(SIGFPE, &action, nullptr);
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <fpu_control.h>
+void platform_fpu_extended_precision() {
+  // 64-bit mantissa; the rounding mode stays round-to-nearest, ties to even.
+  fpu_control_t word;
+  _FPU_GETCW(word);
+  word = fpu_control_t((word & ~_FPU_EXTENDED) | _FPU_EXTENDED);
+  _FPU_SETCW(word);
+}
+#else
+void platform_fpu_extended_precision() {}
+#endif

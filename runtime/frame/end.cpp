@@ -1,0 +1,57 @@
+// END: the program thread's last statement. It closes the files, shows "Press any key to
+// continue" alone on the bottom row of the page on display, waits for a fresh key press and
+// asks the run-time to close, parking the program thread for good.
+#include "runtime/display/display.h"
+#include "runtime/display/fonts.h"
+#include "runtime/files/files.h"
+#include "runtime/frame/frame.h"
+#include "runtime/input/keyboard.h"
+#include "runtime/platform/platform.h"
+#include "runtime/screen/screen.h"
+#include "runtime/strings/strings.h"
+#include "runtime/util/shared_word.h"
+
+namespace {
+
+// The last text row of a page: its rows, or on a graphics page its pixel rows over the
+// cell height of its font.
+int32_t end_last_row(const ImageRecord* page) {
+  if (page->is_text) return page->height;
+  int32_t cell = FontCellHeight[page->font];
+  return cell > 0 ? page->height / cell : 1;
+}
+
+// INKEY$ once; true when it delivered a key. The temporary goes with the sweep.
+bool end_key_taken(uint32_t mark) {
+  BasicString* key = inkey();
+  bool taken = key != nullptr && key->length != 0;
+  string_release_temporaries(mark, 0);
+  return taken;
+}
+
+}  // namespace
+
+void end_statement() {
+  file_close(0, 0);
+  store_release(ExitTrapEnabled, 0);
+  set_write_page(get_display_page());
+  if (WritePage.record != nullptr) {
+    int32_t row = end_last_row(WritePage.record);
+    view_print(row, row, true);
+  }
+  print_string(PermanentEmptyString, true);
+  static const char PROMPT[] = "Press any key to continue";
+  print_text(reinterpret_cast<const uint8_t*>(PROMPT), int32_t(sizeof PROMPT - 1), false);
+
+  uint32_t mark = string_temporary_mark();
+  // Keys typed before END was reached do not end the wait.
+  while (end_key_taken(mark)) platform_sleep_ms(0);
+  store_release(AutoDisplay, 1);
+  for (;;) {
+    platform_sleep_ms(100);
+    if (load_acquire(StopRequest) != 0) park_program_thread();
+    if (end_key_taken(mark)) break;
+  }
+  store_release(CloseRequest, 1);
+  park_program_thread();
+}
