@@ -39,17 +39,15 @@ void program_label(double label, int32_t source_line) {
   }
 }
 
-bool program_statement_end(int32_t source_line) {
-  string_release_temporaries(TempMark, 0);
+bool program_event_test(int32_t source_line) {
   if (load_acquire(EventFlag) == 0) return false;
   service_events(source_line);
   return RetryStatement != 0;
 }
 
-bool program_event_test(int32_t source_line) {
-  if (load_acquire(EventFlag) == 0) return false;
-  service_events(source_line);
-  return RetryStatement != 0;
+bool program_statement_end(int32_t source_line) {
+  string_release_temporaries(TempMark, 0);
+  return program_event_test(source_line);
 }
 
 bool program_print_item(BasicString* item) {
