@@ -88,8 +88,10 @@ bool tab_put(ImageRecord* r, bool may_park) {
     int32_t column = r->cursor_column;
     bool wrapped = glyph_put(r, ' ', may_park);
     // A cursor parked at the edge ends the tab: another space would land in the same
-    // column again and the tab would never reach its stop.
+    // column again and the tab would never reach its stop. On a page narrower than eight
+    // columns no stop exists, so there the tab ends where the row wraps.
     if (r->pending_newline || column % 8 == 0) return wrapped;
+    if (wrapped && image_columns(r) < 8) return true;
   }
 }
 

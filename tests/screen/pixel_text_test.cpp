@@ -125,6 +125,25 @@ TEST(PixelText, GlyphsAreClippedToASurfaceSmallerThanACell) {
   for (int i = 0; i < 15; ++i) EXPECT_EQ(p[i], 1) << i;
 }
 
+TEST(PixelText, TabOnAPageNarrowerThanEightColumnsEndsAtTheRowEnd) {
+  // 6 and 5 columns of 8 pixels: no multiple-of-8 column exists, so the tab stops where the
+  // row ends instead of printing spaces for ever.
+  for (int width : {48, 40}) {
+    screen_fresh();
+    int32_t h = image_new(width, 64, 13, true);
+    set_write_page(h);
+    font_select(8, 0, false);
+    ImageRecord* r = WritePage.record;
+    r->cursor_column = 3;
+    print("\t|", true);
+    EXPECT_EQ(r->cursor_row, 3) << width << ": the '|' on row 2, then the new line";
+    print("\t", false);
+    EXPECT_EQ(r->cursor_column, width / 8) << width << ": a final tab parks at the edge";
+    EXPECT_EQ(r->pending_newline, 1);
+    EXPECT_EQ(error_take(), 0);
+  }
+}
+
 TEST(PrintWidth, CharactersOnTextPixelsWithFixedFonts) {
   screen_fresh();
   EXPECT_EQ(print_width_text(reinterpret_cast<const uint8_t*>("hello"), 5, 0, false), 5);
