@@ -1,6 +1,7 @@
-// labels: program
-// Not yet under ThreadSanitizer: the script reads the page cells while PRINT writes them,
-// the same torn read the frame producer makes by design; a narrow suppression comes first.
+// labels: program threads
+// Also run under ThreadSanitizer: the script reads the page cells while PRINT writes them,
+// the torn read the frame producer makes by design, excused in tests/tsan.supp for the
+// harness's copy only.
 // The dialogue end to end: start-up, the real threads, keys typed through the keyboard's own
 // entry points and the screen read back, in a child process whose exit code is checked.
 #include "tools/testkit/headless.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -204,4 +206,35 @@ TEST(Dialogue, PauseHoldsTheProgramUntilTheNextKey) {
     headless_close_button();
   });
   expect_clean_exit(end, "pause");
+}
+
+// A hand-over announced on the command line whose file is a folder: opening it fails during
+// start-up, and the error is reported at the program's first line like any other.
+TEST(Dialogue, StartUpErrorIsReportedAtTheFirstLine) {
+  namespace fs = std::filesystem;
+  const std::string name = "chain642.tmp";
+  const fs::path folder = fs::path(platform_executable_path()).parent_path() / name;
+  const std::string tail = std::string("(unique-tag:=/@*$+-)") + name;
+  const std::string box = "BOX Unhandled Error #70|Line:1\nPermission denied\nContinue?";
+  struct Case {
+    int answer;
+    bool dialogue_runs;
+  } cases[] = {{6, true}, {7, false}};
+  for (const Case& c : cases) {
+    fs::create_directories(folder);
+    HeadlessOptions options;
+    options.args = {tail};
+    options.box_answer = c.answer;
+    HeadlessEnd end = headless_run(
+        [&] {
+          if (!c.dialogue_runs) return;  // the process must end by itself, with no prompt
+          int row = name_and_count("A", "1");
+          finish(row);
+        },
+        options);
+    expect_clean_exit(end, c.dialogue_runs ? "Yes" : "No");
+    EXPECT_NE(end.stderr_text.find(box), std::string::npos) << end.stderr_text;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
 }

@@ -26,12 +26,14 @@ int32_t box_hook(const char* text, const char* caption, uint32_t) {
   return BoxAnswer;
 }
 
-uint16_t dos_word(uint32_t offset) { return uint16_t(DosMemory[offset] | DosMemory[offset + 1] << 8); }
+// The low byte of a queue offset word: the only byte the keyboard moves, and shared with
+// the program thread, so read the way the keyboard reads it.
+uint8_t queue_offset(uint32_t offset) { return load_acquire(std::atomic_ref<uint8_t>(DosMemory[offset])); }
 
 // The BIOS keyboard buffer holds 15 keys; wait for room before each press.
 void key_queue_wait_room() {
   for (int i = 0; i < 5000; ++i) {
-    int head = dos_word(KEY_QUEUE_HEAD) & 0xFF, tail = dos_word(KEY_QUEUE_TAIL) & 0xFF;
+    int head = queue_offset(KEY_QUEUE_HEAD), tail = queue_offset(KEY_QUEUE_TAIL);
     constexpr int span = KEY_QUEUE_END - KEY_QUEUE_FIRST;  // 16 slots of 2 bytes
     int used = (tail - head + span) % span / 2;
     if (used < 14) return;
