@@ -123,10 +123,6 @@ int32_t image_create(int32_t width, int32_t height, int32_t mode) {
   if (slot == 0) return 0;
   ImageRecord* r = image_record(slot);
   size_t cells = size_t(width) * size_t(height);
-  if (mode == 32 && !blend_tables_build()) {
-    image_discard(slot);
-    return 0;
-  }
   auto* data = static_cast<uint8_t*>(image_memory_alloc(cells * r->bytes_per_pixel));
   if (!data) {
     image_discard(slot);

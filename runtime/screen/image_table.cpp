@@ -200,4 +200,5 @@ void screen_startup() {
 
   screen_set(0, 0, 0, 0, 1);
   DefaultScreenUntouched = 1;
+  icon_images_create();
 }

@@ -64,6 +64,16 @@ inline uint32_t blend(uint32_t c, uint32_t d) {
   return uint32_t(AlphaMergeTable[da << 8 | a]) << 24 | r << 16 | g << 8 | b;
 }
 
+// The tables are built on the first blended write rather than with the first 32-bit image:
+// start-up makes two 32-bit icon images, and a program that never blends should pay
+// neither the 16 MiB nor the build time. Without the memory the write is refused with 7.
+bool blend_ready() {
+  if (ChannelBlendTable && AlphaMergeTable) return true;
+  if (blend_tables_build()) return true;
+  error_raise(7);
+  return false;
+}
+
 inline uint32_t* pixel32(ImageRecord* r, int32_t x, int32_t y) {
   return reinterpret_cast<uint32_t*>(image_data(r)) + size_t(y) * r->width + x;
 }
@@ -80,7 +90,7 @@ void pixel_write_on(ImageRecord* r, int32_t x, int32_t y, uint32_t colour) {
   uint32_t a = colour >> 24;
   if (r->blend_disabled || a == 255) {
     *p = colour;
-  } else if (a != 0) {
+  } else if (a != 0 && blend_ready()) {
     *p = blend(colour, *p);
   }
 }
@@ -102,7 +112,7 @@ void rect_fill_on(ImageRecord* r, int32_t x1, int32_t y1, int32_t x2, int32_t y2
     for (int32_t y = y1 + 1; y <= y2; ++y) std::memcpy(pixel32(r, x1, y), first, w * 4);
     return;
   }
-  if (a == 0) return;
+  if (a == 0 || !blend_ready()) return;
   for (int32_t y = y1; y <= y2; ++y) {
     uint32_t* p = pixel32(r, x1, y);
     for (size_t i = 0; i < w; ++i) p[i] = blend(colour, p[i]);

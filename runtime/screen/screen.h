@@ -219,6 +219,10 @@ extern SharedPageSelection DisplayPage;
 // table with slots 0 and 1 reserved, and SCREEN 0 (80 x 25 text, 8 pages, font 16).
 // Tests call it again to start from a fresh screen; memory of earlier runs is released.
 void screen_startup();
+// The default window icons (16 x 16 and 32 x 32, 32-bit), made right after the first
+// screen so that they take the next two image slots; 0 where memory ran out.
+extern int32_t WindowIconImages[2];
+void icon_images_create();
 
 // ---- Images and pages (statements check PendingError first) ------------------------------
 // Slot level: no PendingError check; growth failures are critical errors 502 and 503.

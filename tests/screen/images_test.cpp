@@ -34,6 +34,35 @@ TEST(ImageHandles, ConsecutiveImagesAndTheMostRecentlyFreedSlotIsReusedFirst) {
   EXPECT_EQ(error_take(), 0);
 }
 
+TEST(ImageHandles, StartUpIconsFollowThePagesAndBuildNoBlendTables) {
+  bool tables_before = ChannelBlendTable != nullptr;
+  screen_fresh();
+  int32_t last_page = PageTable.slots[PageTable.length - 1];
+  const int32_t sizes[2] = {16, 32};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(WindowIconImages[i], last_page + 1 + i);
+    const ImageRecord* r = image_record(WindowIconImages[i]);
+    EXPECT_EQ(r->width, sizes[i]);
+    EXPECT_EQ(r->height, sizes[i]);
+    EXPECT_EQ(r->bytes_per_pixel, 4);
+    const auto* p = reinterpret_cast<const uint32_t*>(image_data(r));
+    int n = sizes[i];
+    EXPECT_EQ(p[(n / 2) * n + n / 2], 0xFFFFD700u) << "the star's middle";
+    EXPECT_EQ(p[0], 0u) << "a transparent corner";
+  }
+  EXPECT_EQ(ChannelBlendTable != nullptr, tables_before) << "start-up must not build them";
+  // The first blended write builds them.
+  int32_t deep = image_new(2, 2, 32, true);
+  set_write_page(deep);
+  pixel_write(0, 0, 0x80FF0000u);
+  pixel_write(1, 0, 0x40FF0000u);
+  EXPECT_EQ(error_take(), 0);
+  EXPECT_NE(ChannelBlendTable, nullptr);
+  const auto* p = reinterpret_cast<const uint32_t*>(image_data(image_record(-deep)));
+  EXPECT_EQ(p[0], 0x807F0000u);
+  EXPECT_EQ(p[1] & 0xFFFFFF, 0x400000u);
+}
+
 TEST(ImageTable, GrowsInStepsWithoutMovingRecords) {
   screen_fresh();
   ImageRecord* page0 = WritePage.record;
