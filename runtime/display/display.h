@@ -56,6 +56,14 @@ extern std::atomic<int32_t> FramebufferObjectsAvailable;
 // Thread function of MainLoopThread; leaves only into the shutdown sequence.
 [[noreturn]] void main_loop();
 
+// Start-up steps of the display, in the order start-up calls them (before any worker
+// thread exists): the renderer's state cache, the frame ring, the hardware-image lists,
+// and the mouse queue's first entry.
+void renderer_state_reset();
+void frame_ring_reset();
+void display_lists_create();
+void mouse_queue_reset();
+
 // Turns the display page into a frame when it has changed (MainLoopThread; or the program
 // thread while AutoDisplay is 0). Acknowledges FrameHold, ends a one-frame request
 // (AutoDisplay -1 -> 0) and sets FramePassDone on every call.

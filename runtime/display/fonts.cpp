@@ -25,14 +25,22 @@ int32_t FontFlags[FONT_TABLE_SIZE];
 uint8_t Glyphs8x8[GLYPHS_8X8_SIZE];
 uint8_t Glyphs8x16[GLYPHS_8X16_SIZE];
 
-void font_tables_load() {
+void font_metrics_load() {
   for (const BuiltinFont& f : BUILTIN_FONTS) {
     FontCellWidth[f.font] = f.cell_width;
     FontCellHeight[f.font] = f.cell_height;
     FontFlags[f.font] = FONT_FLAG_MONOSPACE;
   }
+}
+
+void font_glyphs_load() {
   std::memcpy(Glyphs8x8, BUILTIN_GLYPHS_8X8, GLYPHS_8X8_SIZE);
   std::memcpy(Glyphs8x16, BUILTIN_GLYPHS_8X16, GLYPHS_8X16_SIZE);
+}
+
+void font_tables_load() {
+  font_metrics_load();
+  font_glyphs_load();
 }
 
 bool font_is_builtin(int32_t font) {

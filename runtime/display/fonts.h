@@ -28,6 +28,10 @@ extern uint8_t Glyphs8x16[GLYPHS_8X16_SIZE];
 // Start-up: fills the metrics of the six built-in fonts and copies both glyph tables from
 // the built-in data. Safe to call again (tests do); it always restores the same contents.
 void font_tables_load();
+// Its two halves, at their own moments of start-up: the metrics early, the glyphs with the
+// palettes just before the first screen.
+void font_metrics_load();
+void font_glyphs_load();
 
 // True for 8, 9, 14, 15, 16 and 17.
 bool font_is_builtin(int32_t font);

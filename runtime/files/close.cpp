@@ -5,11 +5,22 @@
 #include "runtime/errors/errors.h"
 #include "runtime/util/shared_word.h"
 
-// CONNECTIONS: negative file numbers name connection handles of the network statements,
-// kept in the connection-handle item list that start-up creates. This run-time has no
-// network statements, so no connection is ever made and the list stays empty. When they
-// arrive, these two read that list (highest index, and closing the item at an index).
-int32_t file_connection_highest() { return 0; }
+ItemList* ConnectionList = nullptr;
+ItemList* NetworkHostList = nullptr;
+ItemList* NetworkClientList = nullptr;
+
+void connection_lists_create() {
+  ConnectionList = list_new(sizeof(ConnectionRecord));
+  NetworkHostList = list_new(sizeof(ConnectionRecord));
+  NetworkClientList = list_new(sizeof(ConnectionRecord));
+}
+
+// CONNECTIONS: negative file numbers name connection handles of the network statements.
+// This run-time has no network statements, so no connection is ever made and the list
+// stays empty; when they arrive, closing the item at an index goes here.
+int32_t file_connection_highest() {
+  return ConnectionList ? load_acquire(ConnectionList->highest_index) : 0;
+}
 void file_connection_close(int32_t /*index*/) {}
 
 void file_close(int32_t file_number, int32_t one_file) {

@@ -4,6 +4,8 @@
 // once the program thread has parked; never both at once, so there are no locks.
 #pragma once
 
+#include "runtime/util/item_list.h"
+
 #include <cstdint>
 
 #include "runtime/platform/platform_files.h"
@@ -113,6 +115,17 @@ void file_get(int32_t file_number, int64_t position, const MemoryBlock* block,
 // Reads `count` bytes at byte `position` (-1 = the current one) into `buffer`; a short read
 // as for GET. Errors 5, 52, 54, 70, 75, 258.
 void file_read_at(int32_t file_number, int64_t position, void* buffer, int64_t count);
+
+// The network statements' lists, made by start-up in this order: the connection handles
+// behind negative file numbers (file number n names index -n - 1), then two more. This
+// run-time has no network statements, so they stay empty; CLOSE reads the first.
+struct ConnectionRecord {
+  int64_t socket;
+};
+extern ItemList* ConnectionList;
+extern ItemList* NetworkHostList;
+extern ItemList* NetworkClientList;
+void connection_lists_create();
 
 // CLOSE #file_number (one_file set) or CLOSE (every file and connection). Never an error.
 void file_close(int32_t file_number, int32_t one_file);

@@ -4,6 +4,7 @@
 // Everything allocated here lives until the process ends.
 #include "runtime/display/display.h"
 #include "runtime/errors/errors.h"
+#include "runtime/files/files.h"
 #include "runtime/frame/frame.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
@@ -58,6 +59,10 @@ std::string startup_folder_of(const std::string& path) {
 }
 
 void startup_tables(int argc, char** argv) {
+  renderer_state_reset();
+  frame_ring_reset();
+  connection_lists_create();  // the three network lists first,
+  display_lists_create();     // then the two hardware-image lists
   key_trap_defaults();
   timer_record_zero_init();
 
@@ -67,16 +72,20 @@ void startup_tables(int argc, char** argv) {
   EnvironmentCount = 0;
   for (char** e = environ; e && *e; ++e) ++EnvironmentCount;
 
+  // Font metrics; the image table without slots 0 and 1. (This run-time has no
+  // machine-code emulator whose registers would be cleared next.)
+  screen_tables_startup();
   scan_code_startup();
   std::memset(DosMemory, 0, DOS_MEMORY_SIZE);
-  // Scratch stack, string memory, the segment string area inside DosMemory (so after the
-  // zeroing), the permanent strings and CommandLine.
+  // The scratch stack, string memory and the segment string area inside DosMemory (so
+  // after the zeroing), the permanent strings and CommandLine.
   string_startup(argc, argv);
-  // Fonts, the image table and the 80 x 25 text screen (SCREEN 0).
-  screen_startup();
 
   timer_base_take();
   keyboard_startup();
+  mouse_queue_reset();
+  // The glyphs (the palettes are constant tables), SCREEN 0 and the two icon images.
+  screen_default_startup();
 }
 
 void startup_threads() {

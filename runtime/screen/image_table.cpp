@@ -175,9 +175,9 @@ void page_selections_refresh() {
   if (shown) store_release(DisplayPage.record, image_record(shown));
 }
 
-void screen_startup() {
+void screen_tables_startup() {
   image_table_discard();
-  font_tables_load();
+  font_metrics_load();
 
   image_table_grow();
   free_slot_stack_grow();
@@ -197,8 +197,17 @@ void screen_startup() {
   PrinterWidth = 80;
   PrinterColumn = 1;
   PrinterDiversion = 0;
+}
 
+void screen_default_startup() {
+  // The palettes are built-in constant tables; the glyphs are copied into their own.
+  font_glyphs_load();
   screen_set(0, 0, 0, 0, 1);
   DefaultScreenUntouched = 1;
   icon_images_create();
+}
+
+void screen_startup() {
+  screen_tables_startup();
+  screen_default_startup();
 }

@@ -219,6 +219,10 @@ extern SharedPageSelection DisplayPage;
 // table with slots 0 and 1 reserved, and SCREEN 0 (80 x 25 text, 8 pages, font 16).
 // Tests call it again to start from a fresh screen; memory of earlier runs is released.
 void screen_startup();
+// Its two halves as start-up runs them: the font metrics and the image table early, the
+// glyphs, SCREEN 0 and the icon images last, after the keyboard.
+void screen_tables_startup();
+void screen_default_startup();
 // The default window icons (16 x 16 and 32 x 32, 32-bit), made right after the first
 // screen so that they take the next two image slots; 0 where memory ran out.
 extern int32_t WindowIconImages[2];
