@@ -1,0 +1,161 @@
+// The program frame, measured whole:
+//   StartUpToFirstStatement: a fresh process from fork until the program thread reaches the
+//     first statement of the dialogue, against the same for an empty program (its entry
+//     steps, then its one statement); interleaved, so both see the same machine load.
+//     Counters: dialogue_ms, empty_ms, extra_ms (their difference) and ratio.
+//   StatementProtocol: the test every statement ends with when nothing is pending (one load
+//     and test of EventFlag), and the whole epilogue (the sweep of temporaries, then that
+//     test), each against an empty loop of the same length. Counters: ratio_event_test,
+//     ratio_epilogue, and the nanoseconds per statement of each.
+//   CpuWhileWaitingInInput: the whole process's CPU time (every thread) while the dialogue
+//     waits in its first INPUT for 5 s, headless. Counter: cpu_percent of one core.
+#include "program/program.h"
+#include "runtime/frame/frame.h"
+#include "runtime/platform/platform.h"
+#include "runtime/strings/strings.h"
+#include "runtime/util/shared_word.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+int64_t monotonic_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// LastLineLabel is what the first statement's label prologue writes; the child's main
+// thread watches it. A plain aligned double store: read whole on this machine.
+double label_now() { return std::atomic_ref<double>(LastLineLabel).load(std::memory_order_acquire); }
+
+void wait_for_first_statement() {
+  while (label_now() == 0) sched_yield();
+}
+
+// An empty program as the translator would compile it: the entry steps, then one END.
+void empty_program(int32_t) {
+  platform_fpu_extended_precision();
+  fpe_handler_install();
+  string_temporary_mark();
+  chain_receive();
+  std::atomic_ref<double>(LastLineLabel).store(1.0, std::memory_order_release);
+  for (;;) platform_sleep_ms(1000);
+}
+
+// Forks a child that starts the system with `program`, runs `in_child` on the child's
+// main thread and sends back the one number it returns.
+template <class F>
+double child_measure(void (*program)(int32_t), F in_child) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    char name[] = "csillag";
+    char* argv[] = {name, nullptr};
+    startup_headless(1, argv, program);
+    double value = in_child();
+    ssize_t written = write(fds[1], &value, sizeof value);
+    _exit(written == sizeof value ? 0 : 1);
+  }
+  close(fds[1]);
+  double value = -1;
+  if (pid > 0) {
+    if (read(fds[0], &value, sizeof value) != sizeof value) value = -1;
+    waitpid(pid, nullptr, 0);
+  }
+  close(fds[0]);
+  return value;
+}
+
+// Milliseconds from just before the fork until the program's first statement.
+double start_up_ms(void (*program)(int32_t)) {
+  int64_t before = monotonic_ns();
+  double reached = child_measure(program, [] {
+    wait_for_first_statement();
+    return double(monotonic_ns());
+  });
+  return (reached - double(before)) / 1e6;
+}
+
+void StartUpToFirstStatement(benchmark::State& state) {
+  double dialogue = 0, empty = 0;
+  for (auto _ : state) {
+    empty += start_up_ms(empty_program);
+    dialogue += start_up_ms(run_program);
+  }
+  double n = double(state.iterations());
+  state.counters["dialogue_ms"] = dialogue / n;
+  state.counters["empty_ms"] = empty / n;
+  state.counters["extra_ms"] = (dialogue - empty) / n;
+  state.counters["ratio"] = dialogue / empty;
+}
+BENCHMARK(StartUpToFirstStatement)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+constexpr int32_t STATEMENTS = 1000;
+
+void StatementProtocol(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  static bool started = false;
+  if (!started) {
+    string_startup(0, nullptr);
+    program_enter();
+    started = true;
+  }
+  store_release(EventFlag, 0);
+  Clock::duration empty{}, test{}, epilogue{};
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (int32_t i = 0; i < STATEMENTS; ++i) benchmark::DoNotOptimize(i);
+    auto t1 = Clock::now();
+    for (int32_t i = 0; i < STATEMENTS; ++i) benchmark::DoNotOptimize(program_event_test(i));
+    auto t2 = Clock::now();
+    for (int32_t i = 0; i < STATEMENTS; ++i) benchmark::DoNotOptimize(program_statement_end(i));
+    auto t3 = Clock::now();
+    empty += t1 - t0;
+    test += t2 - t1;
+    epilogue += t3 - t2;
+  }
+  state.counters["ratio_event_test"] = double(test.count()) / double(empty.count());
+  state.counters["ratio_epilogue"] = double(epilogue.count()) / double(empty.count());
+  double statements = double(state.iterations()) * STATEMENTS;
+  state.counters["ns_event_test"] =
+      std::chrono::duration<double, std::nano>(test).count() / statements;
+  state.counters["ns_epilogue"] =
+      std::chrono::duration<double, std::nano>(epilogue).count() / statements;
+  state.SetItemsProcessed(state.iterations() * STATEMENTS);
+}
+BENCHMARK(StatementProtocol);
+
+double process_cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void CpuWhileWaitingInInput(benchmark::State& state) {
+  double percent = 0;
+  for (auto _ : state) {
+    percent = child_measure(run_program, [] {
+      wait_for_first_statement();
+      platform_sleep_ms(300);  // the prompt is out and INPUT polls for keys
+      double cpu = process_cpu_seconds();
+      int64_t wall = monotonic_ns();
+      platform_sleep_ms(5000);
+      return 100.0 * (process_cpu_seconds() - cpu) / (double(monotonic_ns() - wall) / 1e9);
+    });
+  }
+  state.counters["cpu_percent"] = percent;
+}
+BENCHMARK(CpuWhileWaitingInInput)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
