@@ -8,6 +8,7 @@
 #include "runtime/util/shared_word.h"
 #include "tools/testkit/child_process.h"
 #include "tools/testkit/xvfb.h"
+#include "tools/testkit/xvfb_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,35 +18,12 @@
 
 namespace {
 
-constexpr int WINDOW_APPEARS_MS = 20000;  // generous: sanitizer builds start slowly
+using testkit::WINDOW_APPEARS_MS;
 // About 35 ms on a quiet machine; the limit only catches a close that never ends the
 // process, with room for sanitizer builds on a loaded machine.
 constexpr int CLOSE_ENDS_MS = 10000;
 
-class WindowOnXvfb : public ::testing::Test {
- protected:
-  void SetUp() override {
-    server = testkit::xvfb_start();
-    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
-  }
-  void TearDown() override {
-    testkit::child_kill(program);
-    testkit::xvfb_stop(server);
-  }
-  void program_start() {
-    program = testkit::child_start({testkit::csillag_path()}, {"DISPLAY=" + server.display}, true);
-    ASSERT_GT(program.pid, 0) << "cannot start " << testkit::csillag_path();
-  }
-  unsigned long window_wait() {
-    unsigned long window = testkit::window_find(server.display, "Untitled", WINDOW_APPEARS_MS);
-    EXPECT_NE(window, 0ul) << "no window titled \"Untitled\" appeared; stderr:\n"
-                           << (testkit::child_running(program) ? "" : testkit::child_stderr(program));
-    return window;
-  }
-
-  testkit::Xvfb server;
-  testkit::Child program;
-};
+using WindowOnXvfb = testkit::XvfbTest;
 
 TEST_F(WindowOnXvfb, OpensUntitled640x400AndCloseButtonEndsWithExitCode0) {
   program_start();

@@ -4,7 +4,7 @@
 // the whole dialogue runs to "Press any key to continue", where a fresh key ends the process
 // with exit code 0.
 #include "tools/testkit/child_process.h"
-#include "tools/testkit/xvfb.h"
+#include "tools/testkit/xvfb_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +13,10 @@
 
 namespace {
 
-constexpr int WINDOW_APPEARS_MS = 20000;  // generous: sanitizer builds start slowly
 constexpr int DIALOGUE_ENDS_MS = 30000;
 
-class CsillagOnXvfb : public ::testing::Test {
+class CsillagOnXvfb : public testkit::XvfbTest {
  protected:
-  void SetUp() override {
-    server = testkit::xvfb_start();
-    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
-  }
-  void TearDown() override {
-    testkit::child_kill(program);
-    testkit::xvfb_stop(server);
-  }
   // Runs xdotool with these arguments on the test's display; true when it succeeded.
   bool xdotool(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {"/usr/bin/xdotool"};
@@ -39,16 +30,12 @@ class CsillagOnXvfb : public ::testing::Test {
     return (text.empty() || xdotool({"type", "--delay", "30", text})) &&
            xdotool({"key", "Return"});
   }
-
-  testkit::Xvfb server;
-  testkit::Child program;
 };
 
 TEST_F(CsillagOnXvfb, TypedDialogueEndsWithExitCode0AfterAFreshKey) {
-  program = testkit::child_start({testkit::csillag_path()}, {"DISPLAY=" + server.display}, true);
-  ASSERT_GT(program.pid, 0) << "cannot start " << testkit::csillag_path();
-  unsigned long window = testkit::window_find(server.display, "Untitled", WINDOW_APPEARS_MS);
-  ASSERT_NE(window, 0ul) << "no window appeared";
+  program_start();
+  unsigned long window = window_wait();
+  ASSERT_NE(window, 0ul);
   ASSERT_TRUE(xdotool({"windowfocus", std::to_string(window)}));
 
   // Name, three stars, "I" (not an answer: asked again), then "n". The BIOS buffer holds
