@@ -100,6 +100,15 @@ extern int32_t TimerCount;
 // Writer: the statement that enlarges TimerTable (1 = keep off, 0 = free) and TimerThread
 // (2 = acknowledged). Readers: both.
 extern std::atomic<int32_t> TimerTableMoving;
+// Counts the changes TimerThread must not sleep through while no timer is armed: a record
+// switched on, the table about to move, StopRequest. Writers: the changer, after its
+// change, through timer_wake (add 1, release, then wake). Reader: TimerThread (acquire,
+// before each round; it sleeps on the word only while it still holds that value).
+extern std::atomic<int32_t> TimerWake;
+void timer_wake();
+// Switches TimerTable record `index` to `state` (0 off, 1 on, 2 stopped), as the timer
+// statements do: the record's other fields are set first, the state last (release).
+void timer_switch(int32_t index, uint8_t state);
 
 // ---- Statement protocol (program thread) ---------------------------------------------
 // Called at a statement boundary when EventFlag is set: pauses, parks, reports errors,

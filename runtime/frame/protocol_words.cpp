@@ -30,3 +30,4 @@ static TimerRecord FirstTimerRecord;
 TimerRecord* TimerTable = &FirstTimerRecord;
 int32_t TimerCount = 1;
 std::atomic<int32_t> TimerTableMoving{0};
+std::atomic<int32_t> TimerWake{0};

@@ -11,6 +11,7 @@ void shutdown_sequence() {
   // by EventFlag, must find the stop request already there.
   store_release(StopRequest, 1);
   store_release(EventFlag, 1);
+  timer_wake();  // TimerThread may be asleep with no timer armed
   // Bit 0: the program thread has parked; bit 1: TimerThread has ended. No time limit: a
   // statement that runs for a long time, or an error dialog left open, is waited for.
   while ((load_acquire(ThreadsDone) & 3) != 3) platform_sleep_ms(16);

@@ -17,6 +17,12 @@
 // - Nobody answers while no timer thread runs (not yet started, or ended), so the grower
 //   waits only while TimerThreadsRunning is above 0. See that word for why this is sound.
 // - At StopRequest the thread leaves, then sets bit 1 of ThreadsDone.
+// - While no record is armed there is nothing to be late for: the thread sleeps on
+//   TimerWake instead of polling. It reads TimerWake before each round; whoever switches a
+//   record on, starts moving the table or sets StopRequest bumps it afterwards and wakes
+//   the thread. Bumped after that read, the word no longer holds the value the thread
+//   sleeps on, so the sleep ends at once; bumped before it, the round already saw the
+//   change. The sleep is bounded, so even a record switched on without a wake is seen.
 #include "runtime/errors/errors.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
@@ -36,6 +42,9 @@ namespace {
 // thread entered first, the grower sees 1 and waits for the answer; and when the thread
 // leaves, the grower sees 0 together with everything the thread did before leaving.
 std::atomic<int32_t> TimerThreadsRunning{0};
+
+// The longest idle sleep: a record switched on without timer_wake is seen this late.
+constexpr int32_t IDLE_WAIT_MS = 100;
 
 // Program thread only: true once TimerTable is an array that timer_table_grow allocated
 // (at first it is the one static record that start-up fills).
@@ -86,16 +95,17 @@ void timer_thread() {
   fetch_add_release(TimerThreadsRunning, 1);
   int32_t round = 0;
   for (;;) {
+    int32_t wake = load_acquire(TimerWake);
     compare_exchange(TimerTableMoving, 1, 2);
     if (load_acquire(TimerTableMoving) != 0) {
       platform_yield();
     } else {
       bool any_armed = false;
       if (!timer_round(double(clock_ms()) * 0.001, &any_armed)) continue;
-      // With nothing armed there is nothing to be late for: sleep instead of spinning,
-      // so an idle program does not keep a core busy.
+      // With nothing armed, sleep until something changes instead of polling, so an
+      // idle program leaves the processor alone.
       if (!any_armed) {
-        platform_sleep_ms(1);
+        platform_word_wait(TimerWake, wake, IDLE_WAIT_MS);
       } else if (++round == 4) {
         round = 0;
         platform_sleep_ms(1);
@@ -111,6 +121,17 @@ void timer_thread() {
   }
 }
 
+void timer_wake() {
+  fetch_add_release(TimerWake, 1);
+  platform_word_wake(TimerWake);
+}
+
+void timer_switch(int32_t index, uint8_t state) {
+  if (index < 0 || index >= TimerCount) return;
+  store_release(TimerTable[index].state, state);
+  timer_wake();
+}
+
 void timer_table_grow(int32_t count) {
   if (count <= TimerCount) return;
   auto* table = new (std::nothrow) TimerRecord[size_t(count)]();
@@ -119,6 +140,7 @@ void timer_table_grow(int32_t count) {
     platform_exit(0);
   }
   store_release(TimerTableMoving, 1);
+  timer_wake();
   while (load_acquire(TimerTableMoving) != 2 && fetch_add_release(TimerThreadsRunning, 0) > 0)
     platform_yield();
   for (int32_t i = 0; i < TimerCount; ++i) timer_record_copy(table[i], TimerTable[i]);

@@ -3,6 +3,7 @@
 // No other folder of the run-time calls X11, SDL or POSIX directly.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -49,6 +50,12 @@ int64_t platform_clock_ms();
 int32_t platform_time_of_day_ms();
 void platform_sleep_ms(int32_t ms);  // 0 only yields the processor
 void platform_yield();
+// Sleeps while `word` holds `expected`, at most timeout_ms; returns at once when it holds
+// something else. The compare and the sleep are one step, so a change made (and woken)
+// after the caller last read the word is never slept through. Wakes may also be spurious.
+void platform_word_wait(std::atomic<int32_t>& word, int32_t expected, int32_t timeout_ms);
+// Wakes every thread sleeping in platform_word_wait on `word`.
+void platform_word_wake(std::atomic<int32_t>& word);
 
 // ---- Process ----------------------------------------------------------------------------
 // The executable's full path ("" if it cannot be read).

@@ -1,9 +1,14 @@
 // Clocks and sleeps: the monotonic millisecond clock that all run-time timing rests on,
-// the time of day for TIMER and the BIOS tick count, and the polling sleeps.
+// the time of day for TIMER and the BIOS tick count, the polling sleeps, and the sleep on a
+// shared word until another thread changes it.
 #include "runtime/platform/platform.h"
 
+#include <climits>
 #include <ctime>
+#include <linux/futex.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,3 +46,18 @@ void platform_sleep_ms(int32_t ms) {
 }
 
 void platform_yield() { sched_yield(); }
+
+// The futex of the word's 32 bits: std::atomic<int32_t> is the plain int it wraps here.
+static_assert(sizeof(std::atomic<int32_t>) == sizeof(int32_t));
+
+void platform_word_wait(std::atomic<int32_t>& word, int32_t expected, int32_t timeout_ms) {
+  timespec ts{timeout_ms / 1000, long(timeout_ms % 1000) * 1000000L};
+  // EAGAIN (the word changed), EINTR and ETIMEDOUT all mean: look again.
+  syscall(SYS_futex, reinterpret_cast<int32_t*>(&word), FUTEX_WAIT_PRIVATE, expected, &ts,
+          nullptr, 0);
+}
+
+void platform_word_wake(std::atomic<int32_t>& word) {
+  syscall(SYS_futex, reinterpret_cast<int32_t*>(&word), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr,
+          nullptr, 0);
+}

@@ -163,7 +163,7 @@ void timer_enable(int32_t i, double interval, double last_firing = 0) {
   r.interval = interval;
   r.last_firing = last_firing;
   store_release(r.pending, TIMER_IDLE);
-  store_release(r.state, 1);
+  timer_switch(i, 1);
 }
 
 bool fired(int32_t i) { return load_acquire(TimerTable[i].pending) == TIMER_FIRED; }
@@ -196,6 +196,7 @@ class TimerThreadTest : public testing::Test {
 
   void stop() {
     store_release(StopRequest, 1);
+    timer_wake();
     ASSERT_TRUE(wait_until([] { return (load_acquire(ThreadsDone) & 2) != 0; }));
     thread.join();
   }
@@ -267,10 +268,9 @@ TEST_F(TimerThreadTest, LeavesAloneRecordsThatAreNotArmedOrStillPending) {
   }
 }
 
-// With no timer armed the thread sleeps 1 ms every round instead of only yielding three
-// rounds out of four, so an idle program leaves the processor alone. A thread that only
-// yielded would take a whole core while nothing else runs; a sleeping one takes a few
-// percent (most of it the cost of a thousand wake-ups a second).
+// With no timer armed the thread sleeps until something changes instead of only yielding
+// three rounds out of four, so an idle program leaves the processor alone. A thread that
+// only yielded would take a whole core while nothing else runs.
 TEST_F(TimerThreadTest, SleepsWhileNoTimerIsArmed) {
   std::clock_t cpu_start = std::clock();
   auto wall_start = std::chrono::steady_clock::now();
@@ -306,6 +306,7 @@ TEST_F(TimerThreadTest, TableGrowsUnderTheHandshakeWhileTimersFire) {
   EXPECT_EQ(TimerCount, start + 63) << "a table never shrinks";
 }
 
+// StopRequest alone, with no wake: the bounded idle sleep still ends the thread.
 TEST_F(TimerThreadTest, StopRequestEndsTheThreadWithBitOneOfThreadsDone) {
   store_release(StopRequest, 1);
   ASSERT_TRUE(wait_until([] { return load_acquire(ThreadsDone) != 0; }));
