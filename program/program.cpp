@@ -53,7 +53,10 @@ bool program_statement_end(int32_t source_line) {
 bool program_print_item(BasicString* item) {
   BasicString* copy = string_new(0, 0);
   string_assign(copy, item);
-  if (load_acquire(PendingError) != 0) return false;
+  if (load_acquire(PendingError) != 0) {
+    string_release(copy);  // the copy is ours: an error must not leak it
+    return false;
+  }
   print_fit_check(copy);
   print_string(copy, false);
   string_release(copy);

@@ -17,8 +17,9 @@ namespace {
 // cell height of its font.
 int32_t end_last_row(const ImageRecord* page) {
   if (page->is_text) return page->height;
-  int32_t cell = FontCellHeight[page->font];
-  return cell > 0 ? page->height / cell : 1;
+  int32_t cell = page->font >= 0 && page->font < FONT_TABLE_SIZE ? FontCellHeight[page->font] : 0;
+  int32_t rows = cell > 0 ? page->height / cell : 0;
+  return rows > 0 ? rows : 1;
 }
 
 // INKEY$ once; true when it delivered a key. The temporary goes with the sweep.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // ---- The emulated PC's real-mode address space -------------------------------------
 constexpr size_t DOS_MEMORY_SIZE = 1114099;
@@ -154,6 +155,11 @@ void startup_headless(int argc, char** argv, void (*program)(int32_t));
 [[noreturn]] void end_statement();
 // Fills every global table (start-up steps that run before any worker thread exists).
 void startup_tables(int argc, char** argv);
+// The folder of an executable path: cut at the last '\' or '/', or just after a final ':'
+// so that a drive name keeps its colon; a path with none of them unchanged.
+std::string startup_folder_of(const std::string& path);
+// Entries of the process environment, counted once by start-up.
+extern int32_t EnvironmentCount;
 // Starts ProgramThread, TimerThread, sets ThreadsStarted, starts MainLoopThread.
 void startup_threads();
 // The shutdown sequence on MainLoopThread; ends the process with exit code 0.

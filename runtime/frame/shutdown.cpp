@@ -15,9 +15,9 @@ void shutdown_sequence() {
   // Bit 0: the program thread has parked; bit 1: TimerThread has ended. No time limit: a
   // statement that runs for a long time, or an error dialog left open, is waited for.
   while ((load_acquire(ThreadsDone) & 3) != 3) platform_sleep_ms(16);
-  // CLOSE without arguments. The program thread has closed its files already on every
-  // normal path; this close finds what is left (nothing, or nothing while an error is
-  // pending after a declined dialog: the operating system closes those).
+  // CLOSE without arguments. After END the program thread has closed its files already;
+  // after the close button or Ctrl+Break this is the close that closes them. While an error
+  // is pending (a declined dialog) it does nothing and the operating system closes them.
   file_close(0, 0);
   platform_exit(0);
 }

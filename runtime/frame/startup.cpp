@@ -51,10 +51,12 @@ void program_thread() { ProgramEntry(0); }
 
 // The folder of an executable path: cut at the last '\' or '/', or just after a final ':'
 // so that a drive name keeps its colon. A path with none of them is used unchanged.
+// A program in the root folder ("/csillag") has the root as its folder, not "".
 std::string startup_folder_of(const std::string& path) {
   size_t cut = path.find_last_of("\\/:");
   if (cut == std::string::npos) return path;
   if (path[cut] == ':') return path.substr(0, cut + 1);
+  if (cut == 0) return path.substr(0, 1);
   return path.substr(0, cut);
 }
 

@@ -1,7 +1,6 @@
 // labels: program threads
 // Also run under ThreadSanitizer: the script reads the page cells while PRINT writes them,
-// the torn read the frame producer makes by design, excused in tests/tsan.supp for the
-// harness's copy only.
+// the torn read the frame producer makes by design, excused for the harness's copy only.
 // The dialogue end to end: start-up, the real threads, keys typed through the keyboard's own
 // entry points and the screen read back, in a child process whose exit code is checked.
 #include "tools/testkit/headless.h"
@@ -59,90 +58,107 @@ void finish(int row) {
   press_any_key();
 }
 
-}  // namespace
-
-TEST(Dialogue, WholeScreenMatchesTheGoldenScreen) {
-  HeadlessEnd end = headless_run([] {
-    int row = name_and_count("Peter", "3");
-    headless_wait_row(row, "?");
-    headless_type("n\r");
-    headless_wait_row(25, PRESS);
-    headless_expect_screen(R"(screen 80 25
-|Kerem adja meg a neve't: ? Peter|
-|Udvozlom Peter|
-|Hany csillagot szeretne?? 3|
-|***|
-|Ker me'g csillagot? (i\n)|
-|? n|
-|Koszonom hogy hasznaltad a szoftvert!|
-||
-||
-||
-||
-||
-||
-||
-||
-||
-||
-||
-||
-||
-||
-||
-||
-||
-|Press any key to continue|
-attributes all 07
-)");
-    press_any_key();
-  });
-  expect_clean_exit(end, "dialogue");
-  EXPECT_EQ(end.stderr_text.find("BOX"), std::string::npos) << end.stderr_text;
+// The screen at the final prompt for a session that printed `lines`: the window (rows 1 to
+// 24) shows them from the top, or once they no longer fit, the last 23 above the empty row
+// the cursor waits on; row 25 holds only the prompt.
+std::string final_screen(const std::vector<std::string>& lines) {
+  size_t first = lines.size() < 24 ? 0 : lines.size() - 23;
+  std::string text = "screen 80 25\n";
+  for (size_t row = 0; row < 24; ++row) {
+    size_t line = first + row;
+    text += "|" + (line < lines.size() ? lines[line] : std::string()) + "|\n";
+  }
+  return text + "|" + PRESS + "|\nattributes all 07\n";
 }
 
-TEST(Dialogue, StarCountsRoundToNearestEven) {
-  struct Case {
-    const char* typed;
-    const char* stars;
-  } cases[] = {{"3", "***"}, {"2.5", "**"}, {"3.5", "****"}, {"0", ""}, {"-1", ""}};
-  for (const Case& c : cases) {
-    HeadlessEnd end = headless_run([&] {
-      int row = name_and_count("A", c.typed);
-      headless_wait_row(4, c.stars);
-      finish(row);
-    });
-    expect_clean_exit(end, c.typed);
+// Waits for the final prompt; until it is complete row 25 may hold nothing else, so a line
+// of the dialogue that strayed onto it fails the script.
+void wait_for_final_prompt() {
+  headless_wait(
+      [] {
+        std::string bottom = headless_row(25);
+        if (PRESS.compare(0, bottom.size(), bottom) != 0) headless_fail("row 25 was written: " + bottom);
+        return bottom == PRESS;
+      },
+      "the final prompt", 10000);
+}
+
+// Fails the script if the final prompt ever appears; the process must end by itself first.
+[[noreturn]] void watch_that_no_prompt_appears() {
+  for (;;) {
+    if (!headless_row(25).empty()) headless_fail("something was printed on row 25");
+    platform_sleep_ms(1);
   }
 }
 
-TEST(Dialogue, OnlyLowerCaseIAndNAreAnswers) {
-  HeadlessEnd end = headless_run([] {
-    int row = name_and_count("A", "1");
-    for (const char* answer : {"I", "N", "", "nem"}) {
-      headless_wait_row(row, "?");
-      headless_type(std::string(answer) + "\r");
-      headless_wait_row(row, *answer ? std::string("? ") + answer : std::string("?"));
-      headless_wait_row(row + 1, AGAIN);
-      row += 2;
-    }
-    finish(row);
-  });
-  expect_clean_exit(end, "answers");
+}  // namespace
+
+// A table of sessions: the keys typed (ahead, as fast as the keyboard buffer takes them)
+// and every line the dialogue prints, compared as a whole screen at the final prompt.
+TEST(Dialogue, TranscriptsEndOnTheirGoldenScreens) {
+  struct Transcript {
+    const char* what;
+    std::string typed;
+    std::vector<std::string> lines;
+  };
+  std::vector<std::string> scrolled = {NAME_PROMPT + "A", "Udvozlom A", COUNT_PROMPT + "1", "*", AGAIN};
+  std::string scroll_keys = "A\r1\r";
+  for (int i = 0; i < 12; ++i) {
+    scroll_keys += "x\r";
+    scrolled.push_back("? x");
+    scrolled.push_back(AGAIN);
+  }
+  scroll_keys += "n\r";
+  scrolled.push_back("? n");
+  scrolled.push_back(FAREWELL);
+  const Transcript transcripts[] = {
+      {"a name, a greeting and 3 stars", "Peter\r3\rn\r",
+       {NAME_PROMPT + "Peter", "Udvozlom Peter", COUNT_PROMPT + "3", "***", AGAIN, "? n", FAREWELL}},
+      {"2.5 rounds to 2", "A\r2.5\rn\r",
+       {NAME_PROMPT + "A", "Udvozlom A", COUNT_PROMPT + "2.5", "**", AGAIN, "? n", FAREWELL}},
+      {"3.5 rounds to 4", "A\r3.5\rn\r",
+       {NAME_PROMPT + "A", "Udvozlom A", COUNT_PROMPT + "3.5", "****", AGAIN, "? n", FAREWELL}},
+      {"0 prints an empty row", "A\r0\rn\r",
+       {NAME_PROMPT + "A", "Udvozlom A", COUNT_PROMPT + "0", "", AGAIN, "? n", FAREWELL}},
+      {"-1 prints an empty row", "A\r-1\rn\r",
+       {NAME_PROMPT + "A", "Udvozlom A", COUNT_PROMPT + "-1", "", AGAIN, "? n", FAREWELL}},
+      {"I, N, nothing and nem ask again", "A\r1\rI\rN\r\rnem\rn\r",
+       {NAME_PROMPT + "A", "Udvozlom A", COUNT_PROMPT + "1", "*", AGAIN, "? I", AGAIN, "? N",
+        AGAIN, "?", AGAIN, "? nem", AGAIN, "? n", FAREWELL}},
+      {"i asks for stars again", "A\r2\ri\r4\rn\r",
+       {NAME_PROMPT + "A", "Udvozlom A", COUNT_PROMPT + "2", "**", AGAIN, "? i", COUNT_PROMPT + "4",
+        "****", AGAIN, "? n", FAREWELL}},
+      {"a long session scrolls rows 1 to 24 only", scroll_keys, scrolled},
+  };
+  for (const Transcript& t : transcripts) {
+    std::string golden = final_screen(t.lines);
+    HeadlessEnd end = headless_run([&] {
+      headless_wait_row(1, NAME_PROMPT);
+      headless_type(t.typed);
+      wait_for_final_prompt();
+      headless_expect_screen(golden);
+      press_any_key();
+    });
+    expect_clean_exit(end, t.what);
+    EXPECT_EQ(end.stderr_text.find("BOX"), std::string::npos) << t.what << "\n" << end.stderr_text;
+  }
 }
 
-TEST(Dialogue, AnswerIAsksForStarsAgain) {
+// The same dialogue answered one prompt at a time, each answer typed once its question is
+// on the screen.
+TEST(Dialogue, AnswersTypedAfterEachPromptReachTheEnd) {
   HeadlessEnd end = headless_run([] {
-    int row = name_and_count("A", "2");
+    int row = name_and_count("Peter", "3");
+    headless_wait_row(4, "***");
     headless_wait_row(row, "?");
     headless_type("i\r");
     headless_wait_row(row + 1, COUNT_PROMPT);
-    headless_type("4\r");
-    headless_wait_row(row + 2, "****");
+    headless_type("2\r");
+    headless_wait_row(row + 2, "**");
     headless_wait_row(row + 3, AGAIN);
     finish(row + 4);
   });
-  expect_clean_exit(end, "again");
+  expect_clean_exit(end, "answers one at a time");
 }
 
 TEST(Dialogue, TypeAheadDoesNotEndTheFinalWait) {
@@ -159,32 +175,13 @@ TEST(Dialogue, TypeAheadDoesNotEndTheFinalWait) {
   expect_clean_exit(end, "type-ahead");
 }
 
-TEST(Dialogue, LongSessionsScrollAboveTheBottomRow) {
-  HeadlessEnd end = headless_run([] {
-    name_and_count("A", "1");
-    int row = 6;
-    for (int i = 0; i < 12; ++i) {  // 24 more rows: the window scrolls
-      headless_wait([&] { return headless_row(std::min(row, 24)).rfind("?", 0) == 0; }, "answer prompt");
-      headless_type("x\r");
-      row += 2;
-      if (!headless_row(25).empty()) headless_fail("row 25 was written");
-    }
-    headless_wait_row(24, "?");
-    headless_wait_row(23, AGAIN);
-    if (!headless_row(25).empty()) headless_fail("row 25 was written");
-    headless_type("n\r");
-    headless_wait_row(25, PRESS);
-    press_any_key();
-  });
-  expect_clean_exit(end, "scrolling");
-}
-
 TEST(Dialogue, CloseButtonDuringInputEndsWithoutPrompt) {
   HeadlessEnd end = headless_run([] {
     headless_wait_row(1, NAME_PROMPT);
     headless_type("Pe");
     headless_wait_row(1, NAME_PROMPT + "Pe");
     headless_close_button();
+    watch_that_no_prompt_appears();
   });
   expect_clean_exit(end, "close");
   EXPECT_EQ(end.stderr_text.find("BOX"), std::string::npos) << end.stderr_text;
@@ -197,6 +194,8 @@ TEST(Dialogue, PauseHoldsTheProgramUntilTheNextKey) {
     // and the program stops at the boundary after the statement.
     headless_type("Al\r");
     headless_key(100019);  // Pause
+    headless_wait([] { return (load_acquire(PauseFlag) & 1) != 0; }, "the pause");
+    headless_wait_row(1, NAME_PROMPT + "Al");
     platform_sleep_ms(300);
     // INPUT ended with Enter, but the program is held at the statement boundary.
     if (headless_row(2) == "Udvozlom Al") headless_fail("the program ran on while paused");
@@ -227,7 +226,14 @@ TEST(Dialogue, StartUpErrorIsReportedAtTheFirstLine) {
     options.box_answer = c.answer;
     HeadlessEnd end = headless_run(
         [&] {
-          if (!c.dialogue_runs) return;  // the process must end by itself, with no prompt
+          // No: the process must end by itself, with neither the dialogue nor a prompt.
+          if (!c.dialogue_runs) {
+            for (;;) {
+              if (!headless_row(1).empty() || !headless_row(25).empty())
+                headless_fail("something was printed after No");
+              platform_sleep_ms(1);
+            }
+          }
           int row = name_and_count("A", "1");
           finish(row);
         },

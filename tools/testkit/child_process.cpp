@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -95,28 +96,45 @@ bool child_running(Child& child) {
   return r == 0;
 }
 
+namespace {
+
+// Takes what the child has written to its stderr so far without blocking, so that a child
+// with much to say (a sanitizer report) is not stopped by a full pipe while it is waited on.
+void stderr_drain(Child& child) {
+  char buffer[4096];
+  while (child.stderr_fd >= 0) {
+    pollfd ready{child.stderr_fd, POLLIN, 0};
+    if (poll(&ready, 1, 0) != 1) return;
+    ssize_t n = read(child.stderr_fd, buffer, sizeof buffer);
+    if (n <= 0) return;  // end of file, or nothing after all: child_stderr finishes it
+    child.stderr_text.append(buffer, size_t(n));
+  }
+}
+
+}  // namespace
+
 ChildEnd child_wait(Child& child, int timeout_ms) {
   long long deadline = now_ms() + timeout_ms;
   while (child_running(child)) {
     if (now_ms() >= deadline) return ChildEnd{};
+    stderr_drain(child);
     sleep_ms(2);
   }
   return child.end;
 }
 
 std::string child_stderr(Child& child) {
-  std::string text;
-  if (child.stderr_fd < 0) return text;
+  if (child.stderr_fd < 0) return child.stderr_text;
   char buffer[4096];
   for (;;) {
     ssize_t n = read(child.stderr_fd, buffer, sizeof buffer);
-    if (n > 0) text.append(buffer, size_t(n));
+    if (n > 0) child.stderr_text.append(buffer, size_t(n));
     else if (n < 0 && errno == EINTR) continue;
     else break;
   }
   close(child.stderr_fd);
   child.stderr_fd = -1;
-  return text;
+  return child.stderr_text;
 }
 
 void child_kill(Child& child) {

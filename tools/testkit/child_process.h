@@ -19,6 +19,7 @@ struct ChildEnd {
 struct Child {
   pid_t pid = -1;
   int stderr_fd = -1;  // read end of the captured stderr, -1 when not captured
+  std::string stderr_text;  // what has been drained from it so far
   ChildEnd end;        // filled once the child has been reaped
 };
 

@@ -63,7 +63,7 @@ HeadlessEnd headless_run(const std::function<void()>& script, const HeadlessOpti
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    startup_headless(int(args.size()), argv.data(), run_program);
+    startup_headless(int(args.size()), argv.data(), options.program ? options.program : run_program);
     script();
     for (;;) platform_sleep_ms(1000);
   }
@@ -93,10 +93,24 @@ void headless_type(const std::string& text) {
 
 void headless_close_button() { window_event_hook(1, 0, 0); }
 
+namespace {
+
+// Copies the page's cells while PRINT may be writing them: the torn read the frame
+// producer makes by design, and a script waits until the row it looks for is complete.
+// Not instrumented for ThreadSanitizer, so that this one excused read is all it skips.
+__attribute__((no_sanitize("thread"))) void cells_copy(const volatile uint8_t* from,
+                                                       uint8_t* to, size_t count) {
+  for (size_t i = 0; i < count; ++i) to[i] = from[i];
+}
+
+}  // namespace
+
 GoldenScreen headless_screen() {
   ImageRecord* page = load_acquire(DisplayPage.record);
   if (page == nullptr || !page->is_text) return {};
-  return golden_capture(image_data(page), page->width, page->height);
+  std::vector<uint8_t> cells(size_t(page->width) * size_t(page->height) * 2);
+  cells_copy(image_data(page), cells.data(), cells.size());
+  return golden_capture(cells.data(), page->width, page->height);
 }
 
 std::string headless_row(int row) {

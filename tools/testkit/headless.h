@@ -9,6 +9,7 @@
 #include "tools/testkit/child_process.h"
 #include "tools/testkit/golden.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct HeadlessOptions {
   std::vector<std::string> args;  // the program's arguments after its path
   int box_answer = 6;             // answer to every message box (6 Yes, 7 No, 1 OK)
   int timeout_ms = 20000;         // the child is killed after this
+  void (*program)(int32_t) = nullptr;  // the compiled program; null: the dialogue
 };
 
 struct HeadlessEnd {
@@ -45,7 +47,7 @@ GoldenScreen headless_screen();
 // Waits until `condition` holds; fails the script (exit code 3) after timeout_ms.
 void headless_wait(const std::function<bool()>& condition, const std::string& what,
                    int timeout_ms = 5000);
-// Waits until the text cursor has been at rest (the program waits for a key).
+// Waits until row `row` reads `text` (trailing blanks ignored).
 void headless_wait_row(int row, const std::string& text, int timeout_ms = 5000);
 // Compares the page on display with a golden screen; fails the script with the diff.
 void headless_expect_screen(const std::string& golden_text);
