@@ -14,15 +14,17 @@
 #include "runtime/platform/platform.h"
 #include "runtime/strings/strings.h"
 #include "runtime/util/shared_word.h"
+#include "tools/testkit/headless.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -50,30 +52,20 @@ void empty_program(int32_t) {
   for (;;) platform_sleep_ms(1000);
 }
 
-// Forks a child that starts the system with `program`, runs `in_child` on the child's
-// main thread and sends back the one number it returns.
+// Runs `program` headless in a child process, `in_child` on the child's main thread, and
+// returns the one number it measured (-1 when the child did not report it).
 template <class F>
 double child_measure(void (*program)(int32_t), F in_child) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    char name[] = "csillag";
-    char* argv[] = {name, nullptr};
-    startup_headless(1, argv, program);
-    double value = in_child();
-    ssize_t written = write(fds[1], &value, sizeof value);
-    _exit(written == sizeof value ? 0 : 1);
-  }
-  close(fds[1]);
-  double value = -1;
-  if (pid > 0) {
-    if (read(fds[0], &value, sizeof value) != sizeof value) value = -1;
-    waitpid(pid, nullptr, 0);
-  }
-  close(fds[0]);
-  return value;
+  testkit::HeadlessOptions options;
+  options.program = program;
+  testkit::HeadlessEnd end = testkit::headless_run(
+      [&] {
+        std::fprintf(stderr, "MEASURED %.17g\n", double(in_child()));
+        platform_exit(0);
+      },
+      options);
+  size_t at = end.stderr_text.find("MEASURED ");
+  return at == std::string::npos ? -1 : std::strtod(end.stderr_text.c_str() + at + 9, nullptr);
 }
 
 // Milliseconds from just before the fork until the program's first statement.

@@ -68,7 +68,6 @@ inline uint32_t blend(uint32_t c, uint32_t d) {
 // start-up makes two 32-bit icon images, and a program that never blends should pay
 // neither the 16 MiB nor the build time. Without the memory the write is refused with 7.
 bool blend_ready() {
-  if (ChannelBlendTable && AlphaMergeTable) return true;
   if (blend_tables_build()) return true;
   error_raise(7);
   return false;

@@ -3,6 +3,7 @@
 // above stay as they were, "Press any key to continue" waits there, the program's files
 // are closed before the wait, and a fresh key ends the process with exit code 0.
 #include "tools/testkit/headless.h"
+#include "tests/screen/screen_support.h"
 
 #include "runtime/files/files.h"
 #include "runtime/frame/frame.h"
@@ -23,10 +24,6 @@ using namespace testkit;
 namespace {
 
 const char* const FILE_VARIABLE = "CSILLAG_END_TEST_FILE";
-
-void print(const char* text, bool newline) {
-  print_text(reinterpret_cast<const uint8_t*>(text), int32_t(std::strlen(text)), newline);
-}
 
 // Three rows of text, a file open as #1, text on the bottom row, then END.
 void program_ending_with_a_full_screen(int32_t) {

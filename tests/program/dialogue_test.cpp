@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -83,10 +84,12 @@ void wait_for_final_prompt() {
       "the final prompt", 10000);
 }
 
-// Fails the script if the final prompt ever appears; the process must end by itself first.
-[[noreturn]] void watch_that_no_prompt_appears() {
+// Fails the script if anything appears on one of these rows; the process must end by
+// itself first.
+[[noreturn]] void watch_rows_stay_empty(std::initializer_list<int> rows) {
   for (;;) {
-    if (!headless_row(25).empty()) headless_fail("something was printed on row 25");
+    for (int row : rows)
+      if (!headless_row(row).empty()) headless_fail("row " + std::to_string(row) + " was written");
     platform_sleep_ms(1);
   }
 }
@@ -181,7 +184,7 @@ TEST(Dialogue, CloseButtonDuringInputEndsWithoutPrompt) {
     headless_type("Pe");
     headless_wait_row(1, NAME_PROMPT + "Pe");
     headless_close_button();
-    watch_that_no_prompt_appears();
+    watch_rows_stay_empty({25});
   });
   expect_clean_exit(end, "close");
   EXPECT_EQ(end.stderr_text.find("BOX"), std::string::npos) << end.stderr_text;
@@ -227,13 +230,7 @@ TEST(Dialogue, StartUpErrorIsReportedAtTheFirstLine) {
     HeadlessEnd end = headless_run(
         [&] {
           // No: the process must end by itself, with neither the dialogue nor a prompt.
-          if (!c.dialogue_runs) {
-            for (;;) {
-              if (!headless_row(1).empty() || !headless_row(25).empty())
-                headless_fail("something was printed after No");
-              platform_sleep_ms(1);
-            }
-          }
+          if (!c.dialogue_runs) watch_rows_stay_empty({1, 25});
           int row = name_and_count("A", "1");
           finish(row);
         },
