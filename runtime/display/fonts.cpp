@@ -38,11 +38,6 @@ void font_glyphs_load() {
   std::memcpy(Glyphs8x16, BUILTIN_GLYPHS_8X16, GLYPHS_8X16_SIZE);
 }
 
-void font_tables_load() {
-  font_metrics_load();
-  font_glyphs_load();
-}
-
 bool font_is_builtin(int32_t font) {
   for (const BuiltinFont& f : BUILTIN_FONTS)
     if (f.font == font) return true;

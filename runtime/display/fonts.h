@@ -25,11 +25,9 @@ constexpr int32_t GLYPHS_8X16_SIZE = 32768;
 extern uint8_t Glyphs8x8[GLYPHS_8X8_SIZE];
 extern uint8_t Glyphs8x16[GLYPHS_8X16_SIZE];
 
-// Start-up: fills the metrics of the six built-in fonts and copies both glyph tables from
-// the built-in data. Safe to call again (tests do); it always restores the same contents.
-void font_tables_load();
-// Its two halves, at their own moments of start-up: the metrics early, the glyphs with the
-// palettes just before the first screen.
+// Start-up, at two moments: the metrics of the six built-in fonts early, the glyph tables
+// copied from the built-in data just before the first screen. Safe to call again (tests
+// do); they always restore the same contents.
 void font_metrics_load();
 void font_glyphs_load();
 

@@ -8,6 +8,11 @@
 
 namespace {
 
+void font_tables_load() {
+  font_metrics_load();
+  font_glyphs_load();
+}
+
 // Rows of a glyph as text: '#' for a set pixel.
 std::string glyph_rows(const uint8_t* glyph, int rows) {
   std::string s;
