@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Shared set-up of the two README commands: install the Debian packages that are missing
-# (non-interactively, with sudo when not root) and build the default preset.
+# (non-interactively, with sudo when not root) and build the default preset: every target,
+# or only the targets named as arguments (run.sh builds just the program).
 set -euo pipefail
 
 # Why each package is needed:
@@ -10,12 +11,17 @@ set -euo pipefail
 #   libx11-dev libxi-dev                            close button, Pause/Break, raw mouse, lock keys
 #   libsdl2-dev                                     message boxes on the desktop
 #   console-data                                    the 8x8 and 8x16 PC fonts, converted at build time
+#   libgl1-mesa-dri                                 software OpenGL where no GPU driver is
 #   xvfb xdotool x11-utils x11-apps                 window tests without a screen
+#   xfonts-base                                     the X core fonts the message-box library
+#                                                   draws its dialogs with (Xvfb only
+#                                                   recommends them, and we skip recommends)
 #   clang libclang-rt-14-dev                        fuzz targets (libFuzzer) and sanitizer runtimes
 PACKAGES=(build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   freeglut3-dev libglew-dev libglu1-mesa-dev libx11-dev libxi-dev libsdl2-dev
-  console-data xvfb xdotool x11-utils x11-apps clang libclang-rt-14-dev)
+  console-data libgl1-mesa-dri xvfb xdotool x11-utils x11-apps xfonts-base
+  clang libclang-rt-14-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -34,4 +40,8 @@ fi
 
 cd "$(dirname "$0")/.."
 cmake --preset default >/dev/null
-cmake --build --preset default
+if [ $# -gt 0 ]; then
+  cmake --build --preset default --target "$@"
+else
+  cmake --build --preset default
+fi

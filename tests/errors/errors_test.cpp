@@ -37,6 +37,12 @@ std::string regex_literal(const std::string& s) {
   return out;
 }
 
+// The whole of stderr is exactly this one line.
+std::string regex_whole_line(const std::string& s) {
+  std::string out = "^";
+  return out.append(regex_literal(s)).append("\n$");
+}
+
 int32_t box_print(const char* text, const char* caption, uint32_t type, int32_t answer) {
   std::fprintf(stderr, "%s\n", box_line(type, caption, text).c_str());
   return answer;
@@ -154,7 +160,7 @@ TEST(ErrorRaiseDeathTest, CriticalNumbersShowTheirBoxAndExitWithZeroEvenWithAnEr
     cases.push_back({n, "Critical Error #" + std::to_string(n - 500), "Out of memory"});
 
   for (const Case& c : cases) {
-    std::string expected = "^" + regex_literal(box_line(MB_SYSTEMMODAL, c.caption, c.text)) + "\n$";
+    std::string expected = regex_whole_line(box_line(MB_SYSTEMMODAL, c.caption, c.text));
     EXPECT_EXIT(
         {
           platform_message_box_hook_set(box_print_ok);
@@ -266,9 +272,9 @@ TEST(ErrorReportDeathTest, DeclinedDialogParksTheProgramThreadAndRequestsClose) 
 TEST(ErrorReportDeathTest, MemoryBlockErrorsEndTheProcessAfterAnOkBox) {
   death_tests_threadsafe();
   for (int32_t number = 300; number <= 313; ++number) {
-    std::string caption = "Critical Error #" + std::to_string(number);
+    std::string caption = std::string("Critical Error #").append(std::to_string(number));
     std::string text = std::string("Line:8\n") + error_message(number);
-    std::string expected = "^" + regex_literal(box_line(MB_OK, caption, text)) + "\n$";
+    std::string expected = regex_whole_line(box_line(MB_OK, caption, text));
     EXPECT_EXIT(
         {
           platform_message_box_hook_set(box_print_no);

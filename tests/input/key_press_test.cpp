@@ -18,7 +18,8 @@ class KeyPress : public ::testing::Test {
 
 std::string pairs_text(const std::vector<Pair>& pairs) {
   std::string s;
-  for (const Pair& p : pairs) s += "(" + std::to_string(p.first) + "," + std::to_string(p.second) + ")";
+  for (const Pair& p : pairs)
+    s.append("(").append(std::to_string(p.first)).append(",").append(std::to_string(p.second)).append(")");
   return s;
 }
 

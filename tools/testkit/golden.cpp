@@ -152,9 +152,10 @@ GoldenScreen golden_capture(const uint8_t* cells, int width, int height) {
 }
 
 std::string golden_format(const GoldenScreen& screen) {
-  std::string s = "screen " + std::to_string(screen.width) + " " + std::to_string(screen.height) + "\n";
+  std::string s = "screen ";
+  s.append(std::to_string(screen.width)).append(" ").append(std::to_string(screen.height)).append("\n");
   for (int r = 0; r < screen.height; ++r)
-    s += "|" + row_encode(&screen.characters[size_t(r) * screen.width], screen.width) + "|\n";
+    s.append("|").append(row_encode(&screen.characters[size_t(r) * screen.width], screen.width)).append("|\n");
   bool uniform = true;
   for (uint8_t a : screen.attributes) uniform = uniform && a == screen.attributes[0];
   char buf[32];
