@@ -31,14 +31,17 @@ int32_t word_read(int32_t file_number) {
                  uint32_t(bytes[3]) << 24);
 }
 
-// A screen size a sender can have: it fits the record's 16-bit fields (and the test limit).
-bool size_possible(int32_t width, int32_t height, int32_t bytes_per_pixel) {
-  if (width < 1 || height < 1 || width > SIZE_FIELD_LIMIT || height > SIZE_FIELD_LIMIT) return false;
-  return ChainPageBytesLimit < 0 ||
-         int64_t(width) * height * bytes_per_pixel <= ChainPageBytesLimit;
+// Values no sender can have because no record holds them end the restore without a word:
+// sizes beyond the record's 16-bit fields (or the test limit), pages above the last one.
+// Anything else goes to the statement, and what it refuses (a size of 0, a page of -1) is
+// that statement's error, reported at the first line with the file kept, as for a sender.
+bool size_beyond_fields(int32_t width, int32_t height, int32_t bytes_per_pixel) {
+  if (width > SIZE_FIELD_LIMIT || height > SIZE_FIELD_LIMIT) return true;
+  return ChainPageBytesLimit >= 0 && width > 0 && height > 0 &&
+         int64_t(width) * height * bytes_per_pixel > ChainPageBytesLimit;
 }
 
-bool page_possible(int32_t page) { return page >= 0 && page <= CHAIN_LAST_PAGE; }
+bool page_beyond_fields(int32_t page) { return page > CHAIN_LAST_PAGE; }
 
 int32_t font_cell(const int32_t* table, int32_t font) {
   return font >= 0 && font < FONT_TABLE_SIZE ? table[font] : 0;
@@ -150,7 +153,7 @@ ImageRecord record_in_range(const ImageRecord& own, const ImageRecord& stored) {
 // pixels and its record follow. False when the restore must end.
 bool page_restore(int32_t file_number) {
   int32_t page = word_read(file_number);
-  if (!page_possible(page)) return false;
+  if (page_beyond_fields(page)) return false;
   screen_set(0, 0, page, 0, 4 | 8);
   if (error_pending() || page >= PageTable.length || PageTable.slots[page] == 0) return false;
   ImageRecord* r = image_record(PageTable.slots[page]);
@@ -182,7 +185,7 @@ void chain_screen_restore(int32_t file_number) {
     if (tag == CHAIN_TAG_TEXT_SIZE) {
       int32_t columns = word_read(file_number);
       int32_t rows = word_read(file_number);
-      if (!size_possible(columns, rows, 2)) return;
+      if (size_beyond_fields(columns, rows, 2)) return;
       width_set(0, columns, rows, 3);
       tag = word_read(file_number);
     }
@@ -191,7 +194,7 @@ void chain_screen_restore(int32_t file_number) {
     int32_t mode = word_read(file_number);
     int32_t width = word_read(file_number);
     int32_t height = word_read(file_number);
-    if (!size_possible(width, height, mode == 32 ? 4 : mode == 0 ? 2 : 1)) return;
+    if (size_beyond_fields(width, height, mode == 32 ? 4 : mode == 0 ? 2 : 1)) return;
     screen_set(image_new(width, height, mode, true), 0, 0, 0, 1);
     tag = word_read(file_number);
   }
@@ -206,7 +209,7 @@ void chain_screen_restore(int32_t file_number) {
   if (tag == CHAIN_TAG_PAGES_SHOWN) {
     int32_t active = word_read(file_number);
     int32_t visual = word_read(file_number);
-    if (!page_possible(active) || !page_possible(visual)) return;
+    if (page_beyond_fields(active) || page_beyond_fields(visual)) return;
     screen_set(0, 0, active, visual, 4 | 8);
     tag = word_read(file_number);
   }

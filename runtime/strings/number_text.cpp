@@ -58,6 +58,11 @@ int32_t float_text_from_scientific(const char* formatted, int32_t n, const Float
   std::memcpy(digits + 1, formatted + sign_at - 1 - fraction_digits,
               static_cast<size_t>(fraction_digits));
 
+  // The formatted digits as they stand, before a last 9 is rounded away below.
+  const int32_t text_exponent = exponent;
+  char text_digits[16];
+  std::memcpy(text_digits, digits, sizeof text_digits);
+
   if (form.round_last_nine && digits[form.digits - 1] == '9') {
     // The value is within half a unit of the last digit of a text ending in 9, so it lies
     // at least 0.85 units of the next-to-last digit above that digit: rounding the text
@@ -86,9 +91,14 @@ int32_t float_text_from_scientific(const char* formatted, int32_t n, const Float
   *p++ = formatted[0] == '-' ? '-' : ' ';
 
   if (exponent <= form.plain_max_e && exponent - count >= form.plain_min_gap) {
-    // Plain: the digits rounded to `count` significant digits are exactly the value rounded
-    // to count - e - 1 decimals, so they are laid out around the point here.
-    if (exponent >= 0) {
+    // Plain: the value to max(0, count - e - 1) decimals. Mostly those are the digits
+    // rounded to `count` significant digits, laid out around the point here. The one
+    // exception is a value of `digits` whole digits whose units digit was a 9 rounded
+    // away: 0 decimals keep that units digit, and the formatted digits are exactly it.
+    if (text_exponent == form.digits - 1 && exponent == text_exponent) {
+      std::memcpy(p, text_digits, static_cast<size_t>(form.digits));
+      p += form.digits;
+    } else if (exponent >= 0) {
       const int32_t whole = exponent + 1;
       if (count <= whole) {
         std::memcpy(p, digits, static_cast<size_t>(count));

@@ -1,7 +1,8 @@
 // CHAIN reception, the screen: screens made by a sender restored page by page (text in
 // several pages, program images of 32 and 8 bits, a classic graphics mode), and files no
-// sender makes: page numbers and sizes out of reach, stored records whose settings do not
-// fit the page, which must never send later output outside the page.
+// sender makes: page numbers and sizes out of reach, values that SCREEN and WIDTH refuse,
+// stored records whose settings do not fit the page, which must never send later output
+// outside the page.
 #include "tests/frame/chain_support.h"
 
 #include <cmath>
@@ -41,8 +42,6 @@ int32_t word_at(const std::string& bytes, size_t at) {
   for (int i = 3; i >= 0; --i) w = w << 8 | uint8_t(bytes[at + size_t(i)]);
   return int32_t(w);
 }
-
-}  // namespace
 
 TEST_F(ChainFolder, FortyColumnScreenWithFourPagesComesBackCellForCellWithItsCursorsAndPages) {
   width_set(0, 40, 25, 3);
@@ -147,15 +146,18 @@ TEST_F(ChainFolder, EightBitScreenWithoutPaletteSectionKeepsTheDefaultColours) {
   EXPECT_EQ(image_palette(first)[5], DefaultPalette256[5]);
 }
 
-TEST_F(ChainFolder, PageNumbersAndSizesNoSenderCanHaveEndTheRestore) {
-  // A file whose screen part is `screen`, then a page-shown section that selects page 1,
-  // which shows whether the restore went on.
-  auto file_with = [](const std::vector<int32_t>& screen) {
-    std::string bytes = testkit::chain_head("");
-    for (int32_t w : screen) testkit::chain_word_append(bytes, w);
-    for (int32_t w : std::vector<int32_t>{CHAIN_TAG_PAGES_SHOWN, 1, 1, CHAIN_TAG_END, 0}) testkit::chain_word_append(bytes, w);
-    return bytes;
-  };
+// A file whose screen part is `screen`, then a page-shown section that selects page 1,
+// which shows whether the restore went on.
+std::string file_with(const std::vector<int32_t>& screen) {
+  std::string bytes = testkit::chain_head("");
+  for (int32_t w : screen) testkit::chain_word_append(bytes, w);
+  for (int32_t w : std::vector<int32_t>{CHAIN_TAG_PAGES_SHOWN, 1, 1, CHAIN_TAG_END, 0}) testkit::chain_word_append(bytes, w);
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(ChainFolder, PageNumbersAndSizesNoRecordCanHoldEndTheRestoreWithoutAnError) {
   std::vector<int32_t> empty_page_255 = {CHAIN_TAG_PAGE, 255};
   empty_page_255.resize(2 + 4000 / 4, 0x07410741);  // "AA" in grey
   empty_page_255.resize(empty_page_255.size() + IMAGE_RECORD_SIZE / 4, 0);
@@ -167,16 +169,14 @@ TEST_F(ChainFolder, PageNumbersAndSizesNoSenderCanHaveEndTheRestore) {
   } cases[] = {
       {"page 255", empty_page_255, true, 80},
       {"page 256", {CHAIN_TAG_PAGE, 256}, false, 80},
-      {"page -1", {CHAIN_TAG_PAGE, -1}, false, 80},
       {"shown pages 256 and 1", {CHAIN_TAG_PAGES_SHOWN, 256, 1}, false, 80},
+      {"shown pages 0 and 256", {CHAIN_TAG_PAGES_SHOWN, 0, 256}, false, 80},
+      {"text 40 x 65,536", {CHAIN_TAG_DOS_SCREEN, 0, CHAIN_TAG_TEXT_SIZE, 40, 65536}, false, 80},
       {"text 40 x 25", {CHAIN_TAG_DOS_SCREEN, 0, CHAIN_TAG_TEXT_SIZE, 40, 25}, true, 40},
       {"text 65,536 columns", {CHAIN_TAG_DOS_SCREEN, 0, CHAIN_TAG_TEXT_SIZE, 65536, 25}, false, 80},
-      {"text 0 rows", {CHAIN_TAG_DOS_SCREEN, 0, CHAIN_TAG_TEXT_SIZE, 80, 0}, false, 80},
-      {"text -40 columns", {CHAIN_TAG_DOS_SCREEN, 0, CHAIN_TAG_TEXT_SIZE, -40, 25}, false, 80},
       {"image 65,535 x 1", {CHAIN_TAG_IMAGE_SCREEN, 32, 65535, 1}, true, 65535},
       {"image 65,536 x 1", {CHAIN_TAG_IMAGE_SCREEN, 32, 65536, 1}, false, 80},
       {"image 1 x 100,000", {CHAIN_TAG_IMAGE_SCREEN, 32, 1, 100000}, false, 80},
-      {"image 0 x 0", {CHAIN_TAG_IMAGE_SCREEN, 32, 0, 0}, false, 80},
       {"a mode that would be an image handle", {CHAIN_TAG_DOS_SCREEN, -2}, false, 80},
   };
   for (const Case& c : cases) {
@@ -193,6 +193,43 @@ TEST_F(ChainFolder, PageNumbersAndSizesNoSenderCanHaveEndTheRestore) {
   ASSERT_EQ(receive(announcing(NAME)), 0);
   ASSERT_EQ(PageTable.length, 256);
   EXPECT_EQ(row_text(page_record(255), 25), std::string(80, 'A'));
+}
+
+// Values that fit the fields but that SCREEN or WIDTH refuse are the statement's error, as
+// if a sender had asked for them: reported at the first line, the file kept for a look.
+TEST_F(ChainFolder, ValuesTheStatementsRefuseRaiseTheirErrorAndKeepTheFile) {
+  struct Case {
+    const char* label;
+    std::vector<int32_t> screen;
+    int32_t error;
+  } cases[] = {
+      {"text 0 x 25", {CHAIN_TAG_DOS_SCREEN, 0, CHAIN_TAG_TEXT_SIZE, 0, 25}, 5},
+      {"text 80 x 0", {CHAIN_TAG_DOS_SCREEN, 0, CHAIN_TAG_TEXT_SIZE, 80, 0}, 5},
+      {"text -40 columns", {CHAIN_TAG_DOS_SCREEN, 0, CHAIN_TAG_TEXT_SIZE, -40, 25}, 5},
+      {"text 40 x -65,536", {CHAIN_TAG_DOS_SCREEN, 0, CHAIN_TAG_TEXT_SIZE, 40, -65536}, 5},
+      {"text 32,768 columns, beyond WIDTH", {CHAIN_TAG_DOS_SCREEN, 0, CHAIN_TAG_TEXT_SIZE, 32768, 25}, 5},
+      {"SCREEN 5", {CHAIN_TAG_DOS_SCREEN, 5}, 5},
+      {"page -1", {CHAIN_TAG_PAGE, -1}, 5},
+      {"page -2^31", {CHAIN_TAG_PAGE, INT32_MIN}, 5},
+      {"shown pages -1 and 0", {CHAIN_TAG_PAGES_SHOWN, -1, 0}, 5},
+      {"shown pages 0 and -1", {CHAIN_TAG_PAGES_SHOWN, 0, -1}, 5},
+      {"image mode 32, 0 x 10", {CHAIN_TAG_IMAGE_SCREEN, 32, 0, 10}, 5},
+      {"image 0 x 0", {CHAIN_TAG_IMAGE_SCREEN, 32, 0, 0}, 5},
+      {"image 10 x -10", {CHAIN_TAG_IMAGE_SCREEN, 256, 10, -10}, 5},
+      {"image of mode 5", {CHAIN_TAG_IMAGE_SCREEN, 5, 10, 10}, 5},
+  };
+  for (const Case& c : cases) {
+    file_close(0, 0);  // a pending error leaves the file open, until the process ends
+    screen_fresh();
+    print("still here", false);
+    write(NAME, file_with(c.screen));
+    EXPECT_EQ(receive("a " + announcing(NAME)), c.error) << c.label;
+    EXPECT_TRUE(exists(NAME)) << c.label;
+    EXPECT_EQ(command_line_text(), "a") << c.label;
+    EXPECT_NE(page_number_of(load_acquire(DisplayPage.slot)), 1) << c.label << ": the restore ended";
+    EXPECT_EQ(page_record(0)->width, 80) << c.label;
+    EXPECT_EQ(row_text(page_record(0), 1), "still here") << c.label;
+  }
 }
 
 TEST_F(ChainFolder, FilesWithoutScreenSectionsRestoreNothing) {

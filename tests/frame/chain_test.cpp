@@ -2,10 +2,13 @@
 // what becomes of COMMAND$, the hand-over file and the working directory, and what happens
 // when the file is missing, unreadable or names a directory that does not fit.
 #include "program/program.h"
+#include "runtime/platform/platform.h"
 #include "tests/frame/chain_support.h"
+#include "tools/testkit/testkit.h"
 
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 using namespace chain_test;
 
@@ -156,6 +159,41 @@ TEST_F(ChainFolder, ProgramEntryReceivesTheHandOverBeforeTheFirstStatement) {
   EXPECT_TRUE(received_screen());
   EXPECT_EQ(command_line_text(), "name");
   EXPECT_FALSE(exists("chain808.tmp"));
+}
+
+// The hand-overs that an outside report found skipped without a word: each stored value is
+// one that its statement refuses, so the box of the first line reports it like any error.
+TEST_F(ChainFolder, ProgramEntryReportsAStoredValueItsStatementRefusesAtTheFirstLine) {
+  struct Case {
+    const char* label;
+    std::vector<int32_t> screen;
+  } cases[] = {
+      {"text 0 x 25", {CHAIN_TAG_DOS_SCREEN, 0, CHAIN_TAG_TEXT_SIZE, 0, 25}},
+      {"page -1", {CHAIN_TAG_PAGE, -1}},
+      {"image mode 32, 0 x 10", {CHAIN_TAG_IMAGE_SCREEN, 32, 0, 10}},
+  };
+  testkit::message_boxes_answer(IDYES);
+  for (const Case& c : cases) {
+    file_close(0, 0);  // a pending error leaves the file open, until the process ends
+    screen_fresh();
+    testkit::message_boxes_clear();
+    std::string bytes = testkit::chain_head("");
+    for (int32_t w : c.screen) testkit::chain_word_append(bytes, w);
+    testkit::chain_word_append(bytes, CHAIN_TAG_END);
+    testkit::chain_word_append(bytes, 0);
+    write("chain808.tmp", bytes);
+    command_line_set("name " + announcing("chain808.tmp"));
+    program_enter();
+    program_label(1, 1);
+    std::vector<testkit::ShownBox> shown = testkit::message_boxes_shown();
+    ASSERT_EQ(shown.size(), 1u) << c.label;
+    EXPECT_EQ(shown[0].caption, "Unhandled Error #5") << c.label;
+    EXPECT_EQ(shown[0].text, "Line:1\nIllegal function call\nContinue?") << c.label;
+    EXPECT_EQ(error_take(), 0) << c.label << ": the box took the error";
+    EXPECT_TRUE(exists("chain808.tmp")) << c.label;
+    EXPECT_EQ(command_line_text(), "name") << c.label;
+  }
+  testkit::message_boxes_clear();
 }
 
 TEST(ChainWriter, FileNameComesFromTheFractionOfTimerWithThreeDigits) {

@@ -1,17 +1,20 @@
 // BASIC text form of numbers: the worked results of every type, the 16th-digit-9 rule of
-// DOUBLE, and a property test over random bit patterns that checks value, digit count and
-// the choice between plain and E/D notation against the platform's own rounding.
+// DOUBLE, and property tests over random bit patterns and over the 16-digit whole numbers
+// that check value, digit count and the choice between plain and E/D notation against the
+// rule worked out with the platform's own rounding.
 #include "runtime/strings/number_text_internal.h"
 #include "runtime/strings/numbers.h"
 #include "runtime/strings/strings_internal.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -158,6 +161,12 @@ TEST(NumberText, DoubleWorkedResults) {
       {"-2.5", -2.5, "-2.5"},
       {"1.5E-7", 1.5E-7, " .00000015"},
       {"12345678", 12345678.0, " 12345678"},
+      {"16 digits ending in 9 keep their units", 1000000000000009.0, " 1000000000000009"},
+      {"-1009212156535169", -1009212156535169.0, "-1009212156535169"},
+      {"8999999999999999", 8999999999999999.0, " 8999999999999999"},
+      {"1000000000000008.875: units rounded, not tens", 1000000000000008.875, " 1000000000000009"},
+      {"999999999999999.875 carries into 16 digits", 999999999999999.875, " 1000000000000000"},
+      {"15 whole digits and a 9 after the point", 100000000000009.9, " 100000000000010"},
   };
   for (const Case& c : cases) EXPECT_EQ(double_text(c.value), c.text) << "DOUBLE " << c.name;
 }
@@ -167,6 +176,8 @@ TEST(NumberText, ExtendedIsShownAsNearestDouble) {
   EXPECT_EQ(extended_text(4.35L * 100.0L), " 435");
   EXPECT_EQ(extended_text(1E+23L), " 1D+23");
   EXPECT_EQ(extended_text(-0.0L), " 0");
+  EXPECT_EQ(extended_text(1000000000000009.0L), " 1000000000000009");
+  EXPECT_EQ(extended_text(-8999999999999999.0L), "-8999999999999999");
 }
 
 TEST(NumberText, NonFiniteValuesStayWithinTheirBuffers) {
@@ -288,18 +299,27 @@ TextShape shape_of(const std::string& text, char letter) {
   return shape;
 }
 
-// The platform's correctly rounded value of x at `digits` significant digits.
-double rounded_to_digits(double x, int digits) {
+// The value a text must have, worked out the long way with the platform's formatting: x at
+// `digits` significant digits (one less when `nine_rule` and the last one would be a 9)
+// gives the digit count and the exponent; in plain notation the text is then x itself
+// formatted with max(0, count - e - 1) decimals, which may hold more digits than the count.
+double value_oracle(double x, int digits, bool nine_rule, int plain_max_e, int plain_min_gap) {
   char text[48];
-  std::snprintf(text, sizeof text, "%.*E", digits - 1, x);
+  std::snprintf(text, sizeof text, "% .*E", digits - 1, x);
+  if (nine_rule && text[digits + 1] == '9') std::snprintf(text, sizeof text, "% .*E", digits - 2, x);
+  const char* letter = std::strchr(text, 'E');
+  const char* fraction = text + 3;
+  std::string significant = text[1] + std::string(fraction, letter);
+  significant.erase(significant.find_last_not_of('0') + 1);
+  const int count = static_cast<int>(significant.size());
+  const int exponent = std::atoi(letter + 1);
+  if (count == 0) return 0.0;
+  if (exponent <= plain_max_e && exponent - count >= plain_min_gap) {
+    char plain[64];
+    std::snprintf(plain, sizeof plain, "%.*f", std::max(0, count - exponent - 1), x);
+    return std::strtod(plain, nullptr);
+  }
   return std::strtod(text, nullptr);
-}
-
-// 16 digits, or 15 when the 16th would be a 9.
-double double_oracle(double x) {
-  char text[48];
-  std::snprintf(text, sizeof text, "% .15E", x);
-  return text[17] == '9' ? rounded_to_digits(x, 15) : std::strtod(text, nullptr);
 }
 
 // Checks one text against the value, the digit limit and the plain/scientific boundary.
@@ -324,11 +344,11 @@ double double_oracle(double x) {
 
 ::testing::AssertionResult single_fits(float x) {
   const double wide = static_cast<double>(x);
-  return text_fits(single_text(x), wide, rounded_to_digits(wide, 7), 'E', 7, 6, -8);
+  return text_fits(single_text(x), wide, value_oracle(wide, 7, false, 6, -8), 'E', 7, 6, -8);
 }
 
 ::testing::AssertionResult double_fits(double x) {
-  return text_fits(double_text(x), x, double_oracle(x), 'D', 16, 15, -17);
+  return text_fits(double_text(x), x, value_oracle(x, 16, true, 15, -17), 'D', 16, 15, -17);
 }
 
 // A value with 1 to `digits` random significant digits near 10^-24 .. 10^24, where the
@@ -369,6 +389,33 @@ TEST(NumberTextProperty, RandomDoublesRoundToSixteenDigitsInTheRightNotation) {
   }
   for (int i = 0; i < NUMBER_TEXT_RANDOM_VALUES / 5; ++i) {
     const double x = std::strtod(short_decimal(random, 17).c_str(), nullptr);
+    ASSERT_TRUE(double_fits(random() & 1 ? x : -x));
+  }
+}
+
+// From 1E+15 to 1E+16 a 16-digit text is the whole number itself, so its units digit is
+// kept even when it is a 9. Below 2^53 every integer is a DOUBLE; above, the nearest one is
+// shown. Extended values hold all these integers exactly and are shown as their DOUBLE.
+TEST(NumberTextProperty, IntegersFrom1E15To1E16EndingInNineAreShownAsThemselves) {
+  std::mt19937_64 random(20240615);
+  std::uniform_int_distribution<int64_t> tens(100000000000000, 999999999999999);
+  for (int i = 0; i < NUMBER_TEXT_RANDOM_VALUES / 5; ++i) {
+    const int64_t k = (tens(random) * 10 + 9) * (random() & 1 ? 1 : -1);
+    const double x = static_cast<double>(k);
+    char whole[32];
+    std::snprintf(whole, sizeof whole, "% .0f", x);  // the DOUBLE's exact whole number
+    ASSERT_EQ(double_text(x), whole) << "DOUBLE from " << k;
+    ASSERT_EQ(extended_text(static_cast<long double>(k)), whole) << "extended " << k;
+    ASSERT_TRUE(double_fits(x));
+  }
+}
+
+// Every DOUBLE in [1E+14, 1E+17), whole or not, against the rule worked out the long way.
+TEST(NumberTextProperty, RandomDoublesAround16WholeDigitsMatchTheRule) {
+  std::mt19937_64 random(20240616);
+  std::uniform_real_distribution<double> exponent(14.0, 17.0);
+  for (int i = 0; i < NUMBER_TEXT_RANDOM_VALUES / 5; ++i) {
+    const double x = std::pow(10.0, exponent(random));
     ASSERT_TRUE(double_fits(random() & 1 ? x : -x));
   }
 }
