@@ -9,12 +9,14 @@ set -euo pipefail
 #   freeglut3-dev libglew-dev libglu1-mesa-dev      the window, OpenGL extensions, GLU
 #   libx11-dev libxi-dev                            close button, Pause/Break, raw mouse, lock keys
 #   libsdl2-dev                                     message boxes on the desktop
+#   xfonts-base                                     the fonts those boxes ask the X server for
+#                                                   (without them no box appears under Xvfb)
 #   console-data                                    the 8x8 and 8x16 PC fonts, converted at build time
 #   xvfb xdotool x11-utils x11-apps                 window tests without a screen
 #   clang libclang-rt-14-dev                        fuzz targets (libFuzzer) and sanitizer runtimes
 PACKAGES=(build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  freeglut3-dev libglew-dev libglu1-mesa-dev libx11-dev libxi-dev libsdl2-dev
+  freeglut3-dev libglew-dev libglu1-mesa-dev libx11-dev libxi-dev libsdl2-dev xfonts-base
   console-data xvfb xdotool x11-utils x11-apps clang libclang-rt-14-dev)
 
 missing=()
