@@ -72,7 +72,9 @@ void main_loop() {
   int32_t toggle = 0;
   for (;;) {
     main_loop_pause_serve();
-    if (load_acquire(ExitRequest) != 0 && load_acquire(ExitTrapEnabled) == 0) break;
+    int32_t exit_request = load_acquire(ExitRequest);
+    if ((exit_request & EXIT_REQUEST_SIGNAL) != 0) break;
+    if (exit_request != 0 && load_acquire(ExitTrapEnabled) == 0) break;
     bios_tick_bytes_store(bios_ticks_from_time_of_day(time_of_day_ms()));
 
     // SHELL waits for a child process: show one last frame, then only keep time.

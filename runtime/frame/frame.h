@@ -31,9 +31,11 @@ extern std::atomic<uint8_t> StopRequest;
 // Writers: END, a declined error dialog (program thread), Ctrl+Break (window thread).
 // Reader: main_loop.
 extern std::atomic<uint8_t> CloseRequest;
-// Bit 0: the close button (window thread); bit 1: Ctrl+Break with the exit trap on.
-// Reader: main_loop. Set with fetch_or so that the two writers never lose a bit.
+// Bit 0: the close button (window thread); bit 1: Ctrl+Break with the exit trap on; bit 2:
+// a request to end from the system (a signal handler, on any thread), which no exit trap
+// holds back. Reader: main_loop. Set with fetch_or so that no writer loses another's bit.
 extern std::atomic<int32_t> ExitRequest;
+constexpr int32_t EXIT_REQUEST_SIGNAL = 4;
 // Writer: the program thread (END sets 0). Readers: main_loop, keyboard handling. Stays 0.
 extern std::atomic<int32_t> ExitTrapEnabled;
 // Bit 0: the program thread has parked; bit 1: TimerThread has ended. Set with fetch_or.
@@ -164,6 +166,9 @@ extern int32_t EnvironmentCount;
 void startup_threads();
 // The shutdown sequence on MainLoopThread; ends the process with exit code 0.
 [[noreturn]] void shutdown_sequence();
+// A request to end from the system (SIGTERM, SIGINT, SIGHUP), in signal context: asks the
+// main loop for the shutdown and takes every message box down. Start-up installs it.
+void shutdown_signal_request();
 
 // ---- CHAIN reception -----------------------------------------------------------------------
 // Run once before the first statement (program thread): when the command line ends in the

@@ -1,6 +1,7 @@
 // The shutdown sequence, on MainLoopThread once main_loop has left its loop: stop the other
 // threads, wait until both have said so in ThreadsDone, close all files and end the process
-// with exit code 0. The window stays as it is until the process is gone.
+// with exit code 0. The window stays as it is until the process is gone. Also the request
+// that a signal to end makes.
 #include "runtime/files/files.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
@@ -20,4 +21,14 @@ void shutdown_sequence() {
   // is pending (a declined dialog) it does nothing and the operating system closes them.
   file_close(0, 0);
   platform_exit(0);
+}
+
+// The close button's road, with two differences a person asking from outside expects: no
+// exit trap holds it back, and no message box left open keeps the program thread (or any
+// other) from the shutdown, which waits for it without a time limit. A box taken down
+// answers as if closed, so an error dialog declines and the program thread parks. Only
+// lock-free atomic stores and a pipe write: safe in a signal handler.
+void shutdown_signal_request() {
+  fetch_or_release(ExitRequest, EXIT_REQUEST_SIGNAL);
+  platform_message_boxes_dismiss();
 }

@@ -99,6 +99,8 @@ void startup_threads() {
 
 void startup_headless(int argc, char** argv, void (*program)(int32_t)) {
   ProgramEntry = program;
+  // Before the threads: a signal to end is an orderly end from the first statement on.
+  platform_end_signals_catch(shutdown_signal_request);
   startup_tables(argc, argv);
   startup_threads();
 }

@@ -11,6 +11,11 @@
 // of its far end to the dialog process is serialised (a short mutex), so several boxes may
 // be open at once and each blocks only the thread that asked. The dialog process forks one
 // child per box and ends when the program's end of the request socket closes.
+//
+// No box outlives its asker: the dialog library draws the box in a process of its own, so
+// each box child leads a process group that holds both, and a second thread of the box
+// child ends the whole group when the asker's end of the box socket closes, whether the
+// program ended (by any signal: the kernel closes the socket) or took its boxes down.
 #include "runtime/platform/message_box_internal.h"
 #include "runtime/platform/platform.h"
 
@@ -22,8 +27,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -157,6 +164,27 @@ int32_t dialog_show(const std::string& text, const std::string& caption, uint32_
   return yes_no_box ? IDNO : IDOK;
 }
 
+// Ends this box child's process group, the box on the screen with it, once the asker's end
+// of the box socket closes. The asker sends nothing after its request, so anything that
+// makes the socket readable is that end.
+void asker_hang_up_watch(int fd) {
+  pid_t group = getpid();
+  auto watch = [fd, group] {
+    pollfd asker{fd, POLLIN | POLLRDHUP, 0};
+    for (;;) {
+      int n = poll(&asker, 1, -1);
+      if (n > 0) break;
+      if (n < 0 && errno != EINTR) return;  // cannot watch: the box stays until answered
+    }
+    kill(-group, SIGKILL);
+  };
+  try {
+    std::thread(watch).detach();
+  } catch (...) {
+    // No thread: the box stays until it is answered, as it would without the watch.
+  }
+}
+
 // One box, in a child of the dialog process: reads the request, shows it, writes the answer.
 [[noreturn]] void dialog_serve(int fd) {
   DialogRequest request{};
@@ -167,6 +195,9 @@ int32_t dialog_show(const std::string& text, const std::string& caption, uint32_
       read_text(fd, request.text_length, &text)) {
     setenv("DISPLAY", display.c_str(), 1);  // the program's, as it is now
     std::signal(SIGCHLD, SIG_DFL);          // the dialog library waits for a child of its own
+    // A group of its own, which the dialog library's process joins by being forked: only
+    // then may the watch end the group, which is never the program's.
+    if (setpgid(0, 0) == 0) asker_hang_up_watch(fd);
     answer = dialog_show(text, caption, request.type);
   }
   write_all(fd, &answer, sizeof answer);
@@ -235,10 +266,11 @@ int32_t dialog_process_show(const char* text, const char* caption, uint32_t type
   DialogRequest request{type, uint32_t(std::strlen(display)), uint32_t(std::strlen(caption)),
                         uint32_t(std::strlen(text))};
   int32_t answer = 0;
+  // A dismissal stops the wait; closing the socket then takes the box off the screen.
   if (!handed_over || !write_all(ends[0], &request, sizeof request) ||
       !write_all(ends[0], display, request.display_length) ||
       !write_all(ends[0], caption, request.caption_length) ||
-      !write_all(ends[0], text, request.text_length) ||
+      !write_all(ends[0], text, request.text_length) || !message_box_wait_readable(ends[0]) ||
       !read_all(ends[0], &answer, sizeof answer))
     answer = 0;
   close(ends[0]);

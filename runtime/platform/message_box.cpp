@@ -4,7 +4,8 @@
 // THREADING: the hook and the set answer are single atomic words. Desktop dialogs are shown
 // by the dialog process (dialog_process.cpp), so two threads may have boxes open at once.
 // The terminal is one resource: a mutex keeps each box's text and its question together
-// while the asking thread waits for the reply.
+// while the asking thread waits for the reply. A dismissal (message_box_dismissal.cpp) wakes
+// every waiting thread, and from then on no box appears.
 #include "runtime/platform/message_box_internal.h"
 #include "runtime/platform/platform.h"
 
@@ -47,10 +48,11 @@ void write_text(int fd, const char* text) { write_all(fd, text, std::strlen(text
 
 // Reads one line from the terminal on stdin, without the new-line. Plain read() rather than
 // stdio: a thread waiting here must hold no stdio lock that a process exit would need.
-// False at end of input or on a read error.
+// False at end of input, on a read error, or when the boxes are dismissed meanwhile.
 bool terminal_line_read(std::string* line) {
   line->clear();
   for (;;) {
+    if (!message_box_wait_readable(STDIN_FILENO)) return false;
     char c;
     ssize_t n = read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) continue;
@@ -66,6 +68,8 @@ std::mutex TerminalLock;
 // unattended answer.
 int32_t terminal_box(const char* text, const char* caption, uint32_t type) {
   std::lock_guard<std::mutex> guard(TerminalLock);
+  // Dismissed while this thread waited for another thread's box.
+  if (message_boxes_dismissed()) return message_box_dismissed_answer(type);
   write_text(STDERR_FILENO, caption);
   write_text(STDERR_FILENO, "\n");
   write_text(STDERR_FILENO, text);
@@ -81,6 +85,7 @@ int32_t terminal_box(const char* text, const char* caption, uint32_t type) {
     write_text(STDERR_FILENO, "[y/n] ");
     if (!terminal_line_read(&line)) {
       write_text(STDERR_FILENO, "\n");
+      if (message_boxes_dismissed()) return message_box_dismissed_answer(type);
       return box_unattended_answer(type);
     }
     size_t first = line.find_first_not_of(" \t\r");
@@ -104,10 +109,12 @@ void platform_message_box_answer_set(int32_t answer) { Answer.store(answer, std:
 int32_t platform_message_box(const char* text, const char* caption, uint32_t type) {
   if (text == nullptr) text = "";
   if (caption == nullptr) caption = "";
+  if (message_boxes_dismissed()) return message_box_dismissed_answer(type);
   if (MessageBoxHook hook = Hook.load(std::memory_order_acquire)) return hook(text, caption, type);
   if (platform_display_available()) {
     int32_t answer = dialog_process_show(text, caption, type);
     if (answer != 0) return answer;
+    if (message_boxes_dismissed()) return message_box_dismissed_answer(type);
     // The desktop failed to show it: the terminal is better than losing the message.
   }
   return terminal_box(text, caption, type);

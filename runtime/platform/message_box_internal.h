@@ -1,4 +1,5 @@
-// What the message-box files share: the box-type test and the desktop dialog process.
+// What the message-box files share: the box-type test, the desktop dialog process and the
+// dismissal that takes every box down when the process is ended.
 #pragma once
 
 #include <cstdint>
@@ -8,3 +9,11 @@ inline bool message_box_is_yes_no(uint32_t type) { return (type & 0xF) == 0x4; }
 // Shows the box on the desktop named by DISPLAY, through the dialog process, and blocks the
 // calling thread until it is answered. The answer, or 0 when the desktop could not show it.
 int32_t dialog_process_show(const char* text, const char* caption, uint32_t type);
+
+// True once platform_message_boxes_dismiss has run; every box then returns at once.
+bool message_boxes_dismissed();
+// The answer of a dismissed box: as if its window had been closed (No, or OK).
+int32_t message_box_dismissed_answer(uint32_t type);
+// Waits until `fd` has something to read, or its other end has closed (true), or the boxes
+// are dismissed (false). The thread of a box waits here rather than in a read.
+bool message_box_wait_readable(int fd);

@@ -33,6 +33,11 @@ void platform_message_box_hook_set(MessageBoxHook hook);
 // The answer of a Yes/No box that neither a display nor a terminal can show; 0 restores the
 // default (No). An OK box is always answered OK.
 void platform_message_box_answer_set(int32_t answer);
+// Takes every message box down for good, for a process that is being ended: the boxes open
+// now leave the screen and return at once, and later ones return at once without appearing.
+// The answer is the one of a box closed by its window's close button: No, or OK. Safe in a
+// signal handler (one atomic word and one write to a pipe).
+void platform_message_boxes_dismiss();
 
 // ---- Keyboard lock and modifier state ----------------------------------------------
 struct PlatformKeyState {
@@ -71,5 +76,11 @@ bool platform_thread_start(void (*fn)());
 void platform_fpu_extended_precision();
 // Calls handler on a floating-point exception (SIGFPE) in any thread.
 void platform_fpe_handler_set(void (*handler)());
+// Calls handler when the process is asked to end from outside (SIGTERM, SIGINT, SIGHUP), on
+// whichever thread the system picks and in signal context: the handler may only touch
+// lock-free atomic words and call what is declared safe there. Each signal is caught once:
+// a second one of the same kind takes its default action, so an orderly end that hangs can
+// still be cut short. A signal that the process was started with ignored stays ignored.
+void platform_end_signals_catch(void (*handler)());
 // True when an X display can be opened (DISPLAY set and the server answers).
 bool platform_display_available();

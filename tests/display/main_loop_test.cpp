@@ -119,6 +119,13 @@ void exit_trapped_scenario() {
   check(wait_for([] { return load_acquire(StopRequest) == 1; }, 1000), "untrapped: shutdown");
 }
 
+void signal_request_scenario() {
+  store_release(ExitTrapEnabled, 1);
+  fetch_or_release(ExitRequest, EXIT_REQUEST_SIGNAL);
+  check(wait_for([] { return load_acquire(StopRequest) == 1; }, 1000),
+        "a request from a signal shuts down although exit is trapped");
+}
+
 void close_order_scenario() {
   store_release(ThreadsDone, 0);
   store_release(CloseRequest, 1);
@@ -143,6 +150,7 @@ TEST(MainLoop, ServesEveryHandshakeAndEndsThroughTheShutdown) {
       {"serves FrameHold and a one-frame request", frame_hold_scenario},
       {"shows one last frame, then waits for SHELL's child process", child_wait_scenario},
       {"ends on ExitRequest only when not trapped", exit_trapped_scenario},
+      {"ends on a signal's ExitRequest even when trapped", signal_request_scenario},
       {"on CloseRequest stops the threads and waits for both", close_order_scenario},
   };
   for (const Case& c : cases)

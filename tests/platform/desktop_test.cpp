@@ -2,16 +2,19 @@
 // Platform services on a desktop: the display probe, lock and modifier keys through Xkb and
 // message boxes as real dialogs, on an Xvfb server of the test's own driven by xdotool.
 #include "runtime/platform/platform.h"
+#include "tools/testkit/child_process.h"
 #include "tools/testkit/xvfb.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -111,6 +114,84 @@ TEST_F(Desktop, MessageBoxReturnPicksTheDefaultEscapePicksNo) {
         << c.caption << " answered with " << c.key;
   stop.store(true);
   neighbour.join();
+}
+
+// In a forked child, since a dismissal is for good: two boxes open at once on two threads,
+// then the dismissal. The exit code names the first check that failed.
+namespace {
+
+enum DismissalFailure {
+  DISMISSAL_PASSED,
+  BOXES_NOT_SHOWN = 11,
+  YES_NO_NOT_NO,
+  OK_NOT_OK,
+  DIALOG_STAYED,
+  LATER_BOX_NOT_NO,
+};
+
+// Written by the box threads of the child, which may outlive a failed check.
+std::atomic<int32_t> DismissedYesNo{-1};
+std::atomic<int32_t> DismissedOk{-1};
+
+bool dismissal_dialogs_gone(const char* display) {
+  for (int i = 0; i < 500; ++i) {
+    if (testkit::window_find(display, "Unhandled Error #5", 0) == 0 &&
+        testkit::window_find(display, "Critical Error #2", 0) == 0)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+DismissalFailure dismissal_scenario() {
+  const char* display = std::getenv("DISPLAY");
+  std::thread([] {
+    DismissedYesNo.store(platform_message_box("Line:1\nIllegal function call\nContinue?",
+                                              "Unhandled Error #5", MB_YESNO | MB_SYSTEMMODAL));
+  }).detach();
+  std::thread([] {
+    DismissedOk.store(platform_message_box("Out of memory", "Critical Error #2", MB_OK));
+  }).detach();
+  if (testkit::window_find(display, "Unhandled Error #5", 10000) == 0 ||
+      testkit::window_find(display, "Critical Error #2", 10000) == 0)
+    return BOXES_NOT_SHOWN;
+  platform_message_boxes_dismiss();
+  for (int i = 0; i < 500 && (DismissedYesNo.load() == -1 || DismissedOk.load() == -1); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (DismissedYesNo.load() != IDNO) return YES_NO_NOT_NO;
+  if (DismissedOk.load() != IDOK) return OK_NOT_OK;
+  if (!dismissal_dialogs_gone(display)) return DIALOG_STAYED;
+  // On this thread: a box asked for afterwards must not hold it.
+  if (platform_message_box("Line:2\nIllegal function call\nContinue?", "Unhandled Error #5",
+                           MB_YESNO | MB_SYSTEMMODAL) != IDNO)
+    return LATER_BOX_NOT_NO;
+  return DISMISSAL_PASSED;
+}
+
+}  // namespace
+
+TEST_F(Desktop, DismissalTakesOpenBoxesDownAndAnswersLaterOnesAtOnce) {
+  std::fflush(nullptr);
+  testkit::Child child;
+  child.pid = fork();
+  if (child.pid == 0) _exit(dismissal_scenario());
+  ASSERT_GT(child.pid, 0);
+  testkit::ChildEnd end = testkit::child_wait(child, 30000);
+  testkit::child_kill(child);
+  ASSERT_TRUE(end.ended) << "a dismissed box kept its thread waiting";
+  ASSERT_TRUE(end.exited) << "signal " << end.signal;
+  struct Failure {
+    int code;
+    const char* what;
+  } const failures[] = {
+      {BOXES_NOT_SHOWN, "the boxes did not appear"},
+      {YES_NO_NOT_NO, "the Yes/No box did not answer No"},
+      {OK_NOT_OK, "the OK box did not answer OK"},
+      {DIALOG_STAYED, "a dismissed box stayed on the screen"},
+      {LATER_BOX_NOT_NO, "a later box did not answer No at once"},
+  };
+  for (const Failure& f : failures) EXPECT_NE(end.code, f.code) << f.what;
+  EXPECT_EQ(end.code, DISMISSAL_PASSED);
 }
 
 TEST_F(Desktop, LockTogglesAndHeldModifiersAreReported) {

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -45,6 +46,20 @@ void unattended_child() {
 }
 
 void death_tests_threadsafe() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+
+// In a child process: a pseudo-terminal whose user side is stdin. `terminal` is the side
+// that types and reads what is shown. Ends the child with code 2 when none can be had.
+struct Terminal {
+  int terminal, user_side;
+};
+Terminal terminal_on_stdin() {
+  int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) std::_Exit(2);
+  int user_side = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+  if (user_side < 0) std::_Exit(2);
+  dup2(user_side, STDIN_FILENO);
+  return {terminal, user_side};
+}
 
 }  // namespace
 
@@ -211,12 +226,8 @@ TEST(PlatformMessageBoxDeathTest, TerminalAnswersYesNoAndOk) {
         {
           unattended_child();
           platform_message_box_answer_set(IDYES);
-          int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-          if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) std::_Exit(2);
-          int user_side = open(ptsname(terminal), O_RDWR | O_NOCTTY);
-          if (user_side < 0) std::_Exit(2);
-          dup2(user_side, STDIN_FILENO);
-          if (write(terminal, c.typed, strlen(c.typed)) < 0) std::_Exit(2);
+          Terminal t = terminal_on_stdin();
+          if (write(t.terminal, c.typed, strlen(c.typed)) < 0) std::_Exit(2);
           int32_t answer = platform_message_box("Text", "Caption", c.type);
           std::fprintf(stderr, "answer=%d\n", answer);
           std::_Exit(0);
@@ -224,4 +235,30 @@ TEST(PlatformMessageBoxDeathTest, TerminalAnswersYesNoAndOk) {
         ::testing::ExitedWithCode(0), expected)
         << c.what;
   }
+}
+
+// A box waiting at the terminal for a reply that never comes: the dismissal ends the wait
+// with No (the set answer is Yes, so that the two cannot be mistaken). The box's prompt goes
+// to the same terminal, where a second thread waits for it before it dismisses.
+TEST(PlatformMessageBoxDeathTest, DismissalEndsTheWaitAtTheTerminal) {
+  death_tests_threadsafe();
+  EXPECT_EXIT(
+      {
+        unattended_child();
+        platform_message_box_answer_set(IDYES);
+        int report = dup(STDERR_FILENO);
+        Terminal t = terminal_on_stdin();
+        dup2(t.user_side, STDERR_FILENO);
+        std::thread([terminal = t.terminal] {
+          std::string shown;
+          char c;
+          while (shown.find("[y/n] ") == std::string::npos && read(terminal, &c, 1) == 1)
+            shown += c;
+          platform_message_boxes_dismiss();
+        }).detach();
+        int32_t answer = platform_message_box("Text", "Caption", MB_YESNO);
+        dprintf(report, "answer=%d\n", answer);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^answer=7\n$");
 }

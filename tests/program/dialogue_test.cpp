@@ -5,6 +5,7 @@
 // entry points and the screen read back, in a child process whose exit code is checked.
 #include "tools/testkit/headless.h"
 
+#include "runtime/display/display.h"
 #include "runtime/frame/frame.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
@@ -13,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace testkit;
@@ -188,6 +191,34 @@ TEST(Dialogue, CloseButtonDuringInputEndsWithoutPrompt) {
   });
   expect_clean_exit(end, "close");
   EXPECT_EQ(end.stderr_text.find("BOX"), std::string::npos) << end.stderr_text;
+}
+
+// A signal that asks for an end takes the close button's road: a request that the main loop
+// sees, its shutdown, exit code 0, no prompt. The script holds the main loop meanwhile, to
+// see that the signal itself ends nothing and stops nobody.
+TEST(Dialogue, EndSignalDuringInputEndsWithoutPrompt) {
+  struct Case {
+    int signal;
+    const char* name;
+  } cases[] = {{SIGTERM, "TERM"}, {SIGINT, "INT"}, {SIGHUP, "HUP"}};
+  for (const Case& c : cases) {
+    HeadlessEnd end = headless_run([&c] {
+      headless_wait_row(1, NAME_PROMPT);
+      headless_type("Pe");
+      headless_wait_row(1, NAME_PROMPT + "Pe");
+      store_release(MainLoopPause, 1);
+      headless_wait([] { return load_acquire(MainLoopPause) == 2; }, "the main loop held");
+      kill(getpid(), c.signal);
+      headless_wait([] { return (load_acquire(ExitRequest) & EXIT_REQUEST_SIGNAL) != 0; },
+                    "the request to end");
+      if (load_acquire(StopRequest) != 0 || load_acquire(ThreadsDone) != 0)
+        headless_fail("threads stopped before the main loop's shutdown");
+      store_release(MainLoopPause, 0);
+      watch_rows_stay_empty({25});
+    });
+    expect_clean_exit(end, c.name);
+    EXPECT_EQ(end.stderr_text.find("BOX"), std::string::npos) << c.name << "\n" << end.stderr_text;
+  }
 }
 
 TEST(Dialogue, PauseHoldsTheProgramUntilTheNextKey) {

@@ -73,6 +73,7 @@ Child child_start(const std::vector<std::string>& argv, const std::vector<std::s
   pid_t pid = fork();
   if (pid == 0) {
     if (capture_stderr) dup2(pipe_fds[1], 2);
+    end_signals_default();
     execve(arg_pointers[0], arg_pointers.data(), env_pointers.data());
     _exit(127);
   }
@@ -83,6 +84,19 @@ Child child_start(const std::vector<std::string>& argv, const std::vector<std::s
   }
   child.pid = pid < 0 ? -1 : pid;
   return child;
+}
+
+void end_signals_default() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    sigaction(signal, &action, nullptr);
+    sigaddset(&signals, signal);
+  }
+  sigprocmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
 bool child_running(Child& child) {

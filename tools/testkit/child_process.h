@@ -38,6 +38,12 @@ bool child_running(Child& child);
 // Everything the child wrote to its captured stderr; call after it has ended.
 std::string child_stderr(Child& child);
 
+// Gives the signals that ask a program to end (SIGTERM, SIGINT, SIGHUP) their default
+// action and unblocks them, as in a program started from an interactive shell: a test run
+// in the background or under nohup would otherwise hand its children these ignored.
+// Async-signal-safe, for use between fork and exec; child_start does it.
+void end_signals_default();
+
 // Kills the child (SIGKILL) if it still runs, and reaps it.
 void child_kill(Child& child);
 

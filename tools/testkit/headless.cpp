@@ -56,6 +56,7 @@ HeadlessEnd headless_run(const std::function<void()>& script, const HeadlessOpti
   pid_t pid = fork();
   if (pid == 0) {
     dup2(fds[1], 2);
+    end_signals_default();  // as a program started from a shell has them
     BoxAnswer = options.box_answer;
     platform_message_box_hook_set(box_hook);
     std::vector<std::string> args = {"csillag"};
