@@ -138,8 +138,10 @@ std::string text_to_utf8(const std::string& text) {
   return out;
 }
 
-// Shows one box with the dialog library; the answer, or 0 when it could not be shown.
-int32_t dialog_show(const std::string& text, const std::string& caption, uint32_t type) {
+// Shows one box with the dialog library; the answer, or 0 when it could not be shown, with
+// the library's reason in `failure`.
+int32_t dialog_show(const std::string& text, const std::string& caption, uint32_t type,
+                    std::string* failure) {
   std::string utf8_text = text_to_utf8(text);
   std::string utf8_caption = text_to_utf8(caption);
   // Return picks Yes (or OK), Escape picks No (or OK); closing the box counts as Escape.
@@ -159,7 +161,10 @@ int32_t dialog_show(const std::string& text, const std::string& caption, uint32_
   data.numbuttons = yes_no_box ? 2 : 1;
   data.buttons = yes_no_box ? yes_no : ok;
   int button = -1;
-  if (SDL_ShowMessageBox(&data, &button) != 0) return 0;
+  if (SDL_ShowMessageBox(&data, &button) != 0) {
+    *failure = std::string("the dialog library refused: ") + SDL_GetError();
+    return 0;
+  }
   if (button == IDYES || button == IDNO || button == IDOK) return button;
   return yes_no_box ? IDNO : IDOK;
 }
@@ -185,10 +190,18 @@ void asker_hang_up_watch(int fd) {
   }
 }
 
+// The answer, and when there is none the reason, as a length and its bytes.
+void answer_write(int fd, int32_t answer, const std::string& failure) {
+  uint32_t length = answer == 0 ? uint32_t(failure.size()) : 0;
+  if (write_all(fd, &answer, sizeof answer) && length > 0 && write_all(fd, &length, sizeof length))
+    write_all(fd, failure.data(), length);
+}
+
 // One box, in a child of the dialog process: reads the request, shows it, writes the answer.
 [[noreturn]] void dialog_serve(int fd) {
   DialogRequest request{};
   std::string display, caption, text;
+  std::string failure = "the box request was cut short";
   int32_t answer = 0;
   if (read_all(fd, &request, sizeof request) && read_text(fd, request.display_length, &display) &&
       read_text(fd, request.caption_length, &caption) &&
@@ -198,9 +211,9 @@ void asker_hang_up_watch(int fd) {
     // A group of its own, which the dialog library's process joins by being forked: only
     // then may the watch end the group, which is never the program's.
     if (setpgid(0, 0) == 0) asker_hang_up_watch(fd);
-    answer = dialog_show(text, caption, request.type);
+    answer = dialog_show(text, caption, request.type, &failure);
   }
-  write_all(fd, &answer, sizeof answer);
+  answer_write(fd, answer, failure);
   _exit(0);
 }
 
@@ -221,10 +234,7 @@ void asker_hang_up_watch(int fd) {
       close(requests);
       dialog_serve(fd);
     }
-    if (child < 0) {
-      int32_t answer = 0;
-      write_all(fd, &answer, sizeof answer);
-    }
+    if (child < 0) answer_write(fd, 0, "the dialog process could not start a box");
     close(fd);
   }
 }
@@ -251,10 +261,17 @@ const bool DialogProcessStarted = dialog_process_start();
 
 }  // namespace
 
-int32_t dialog_process_show(const char* text, const char* caption, uint32_t type) {
-  if (!DialogProcessStarted) return 0;
+int32_t dialog_process_show(const char* text, const char* caption, uint32_t type,
+                            std::string* failure) {
+  if (!DialogProcessStarted) {
+    *failure = "the dialog process did not start";
+    return 0;
+  }
   int ends[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return 0;
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+    *failure = "no socket for the box";
+    return 0;
+  }
   bool handed_over;
   {
     std::lock_guard<std::mutex> guard(HandOverLock);
@@ -271,8 +288,15 @@ int32_t dialog_process_show(const char* text, const char* caption, uint32_t type
       !write_all(ends[0], display, request.display_length) ||
       !write_all(ends[0], caption, request.caption_length) ||
       !write_all(ends[0], text, request.text_length) || !message_box_wait_readable(ends[0]) ||
-      !read_all(ends[0], &answer, sizeof answer))
+      !read_all(ends[0], &answer, sizeof answer)) {
     answer = 0;
+    *failure = handed_over ? "the box ended without an answer" : "the dialog process took no request";
+  } else if (answer == 0) {
+    uint32_t length = 0;
+    *failure = "the box was not shown";
+    if (read_all(ends[0], &length, sizeof length) && length <= 4096)
+      read_text(ends[0], length, failure);
+  }
   close(ends[0]);
   return answer == IDYES || answer == IDNO || answer == IDOK ? answer : 0;
 }

@@ -96,6 +96,9 @@ int32_t terminal_box(const char* text, const char* caption, uint32_t type) {
 }
 
 // The last DISPLAY value probed and what the probe found. Guarded by ProbeLock.
+// Each asking thread's own: why its last desktop box was not shown.
+thread_local std::string DesktopFailure;
+
 std::mutex ProbeLock;
 char ProbedName[256];
 bool ProbeValid = false;
@@ -106,13 +109,16 @@ bool ProbeResult = false;
 void platform_message_box_hook_set(MessageBoxHook hook) { Hook.store(hook, std::memory_order_release); }
 void platform_message_box_answer_set(int32_t answer) { Answer.store(answer, std::memory_order_release); }
 
+const char* platform_message_box_desktop_failure() { return DesktopFailure.c_str(); }
+
 int32_t platform_message_box(const char* text, const char* caption, uint32_t type) {
+  DesktopFailure.clear();
   if (text == nullptr) text = "";
   if (caption == nullptr) caption = "";
   if (message_boxes_dismissed()) return message_box_dismissed_answer(type);
   if (MessageBoxHook hook = Hook.load(std::memory_order_acquire)) return hook(text, caption, type);
   if (platform_display_available()) {
-    int32_t answer = dialog_process_show(text, caption, type);
+    int32_t answer = dialog_process_show(text, caption, type, &DesktopFailure);
     if (answer != 0) return answer;
     if (message_boxes_dismissed()) return message_box_dismissed_answer(type);
     // The desktop failed to show it: the terminal is better than losing the message.

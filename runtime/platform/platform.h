@@ -25,6 +25,9 @@ constexpr int32_t IDNO = 7;
 // the terminal and the set answer always give one). The system-modal flag is accepted;
 // every box is modal to the thread that asked.
 int32_t platform_message_box(const char* text, const char* caption, uint32_t type);
+// Why the last box this thread asked for did not reach the desktop ("the dialog library
+// refused: ..."), or "" when it did or no desktop was tried. For diagnostics and tests.
+const char* platform_message_box_desktop_failure();
 
 // In-process answering for tests and embedding: when a hook is set, every box goes to it
 // instead of the screen or the terminal, and its return value is the answer.

@@ -42,28 +42,40 @@ class Desktop : public ::testing::Test {
 };
 testkit::Xvfb Desktop::Server;
 
-// Shows a box on its own thread, waits for the dialog, presses `key` in it and returns
-// the answer (-1 when the dialog never appeared or never answered, -2 when the box was
-// answered without a dialog). The thread keeps its own share of the result, so a test
-// that gives up on it leaves nothing dangling.
-int32_t box_answer_by_key(const char* caption, uint32_t type, const char* key) {
+// What became of a box shown on its own thread and answered by a key press in its dialog.
+struct BoxOutcome {
+  int32_t answer;       // the box's answer; -1 when there is none
+  std::string failure;  // when there is none, the cause seen
+};
+
+// Shows a box on its own thread, waits for the dialog, presses `key` in it and returns the
+// answer, or the cause seen when there is none: the dialog never appeared, it appeared and
+// took no answer, or the box library refused (the box was answered without a dialog, with
+// the reason the platform layer reports). The thread keeps its own share of the result, so
+// a test that gives up on it leaves nothing dangling.
+BoxOutcome box_answer_by_key(const char* caption, uint32_t type, const char* key) {
   struct Result {
     std::atomic<int32_t> answer{-1};
     std::atomic<bool> done{false};
+    std::string failure;  // written before done
   };
   auto result = std::make_shared<Result>();
   std::thread([result, caption, type] {
-    result->answer.store(
-        platform_message_box("Line:8\nIllegal function call\nContinue?", caption, type));
+    int32_t answer = platform_message_box("Line:8\nIllegal function call\nContinue?", caption, type);
+    result->failure = platform_message_box_desktop_failure();
+    result->answer.store(answer);
     result->done.store(true);
   }).detach();
   unsigned long window = testkit::window_find(std::getenv("DISPLAY"), caption, 10000);
-  if (result->done.load()) return -2;
-  if (window == 0) return -1;
+  if (result->done.load())
+    return {-1, "no dialog: answered without one, because " +
+                    (result->failure.empty() ? std::string("(no reason given)") : result->failure)};
+  if (window == 0) return {-1, "no dialog appeared within 10 s, and the box is still waiting"};
   command_run("xdotool windowfocus " + std::to_string(window) + " key " + key);
   for (int i = 0; i < 500 && !result->done.load(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return result->done.load() ? result->answer.load() : -1;
+  if (!result->done.load()) return {-1, "the dialog appeared but took no answer within 10 s"};
+  return {result->answer.load(), ""};
 }
 
 // The state read on a fresh thread, which opens a connection of its own and closes it when
@@ -109,9 +121,11 @@ TEST_F(Desktop, MessageBoxReturnPicksTheDefaultEscapePicksNo) {
   std::thread neighbour([&stop] {
     while (!stop.load()) key_state();
   });
-  for (const Case& c : cases)
-    EXPECT_EQ(box_answer_by_key(c.caption, c.type, c.key), c.expected)
-        << c.caption << " answered with " << c.key;
+  for (const Case& c : cases) {
+    BoxOutcome outcome = box_answer_by_key(c.caption, c.type, c.key);
+    EXPECT_EQ(outcome.answer, c.expected) << c.caption << " answered with " << c.key << ": "
+                                          << outcome.failure;
+  }
   stop.store(true);
   neighbour.join();
 }
