@@ -9,6 +9,12 @@
 //     ratio_epilogue, and the nanoseconds per statement of each.
 //   CpuWhileWaitingInInput: the whole process's CPU time (every thread) while the dialogue
 //     waits in its first INPUT for 5 s, headless. Counter: cpu_percent of one core.
+//   StarAnswer/n: the dialogue headless, from the Enter that answers the star question with n
+//     until the program reaches the next question (the INPUT after "Ker me'g csillagot?"),
+//     against the same for the answer 0 in the same run. Counters: answer_ms, zero_ms,
+//     answer_cpu_ms (the CPU time of all the child's threads meanwhile, which other load on
+//     the machine does not inflate) and peak_rss_mb, the child's peak resident memory at that
+//     point (the line of n stars is one string of n bytes, n / 1e6 MB of it).
 #include "program/program.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
@@ -18,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -42,6 +49,10 @@ void wait_for_first_statement() {
   while (label_now() == 0) sched_yield();
 }
 
+void wait_for_label(double label) {
+  while (label_now() != label) platform_sleep_ms(1);
+}
+
 // An empty program as the translator would compile it: the entry steps, then one END.
 void empty_program(int32_t) {
   platform_fpu_extended_precision();
@@ -53,19 +64,34 @@ void empty_program(int32_t) {
 }
 
 // Runs `program` headless in a child process, `in_child` on the child's main thread, and
-// returns the one number it measured (-1 when the child did not report it).
-template <class F>
-double child_measure(void (*program)(int32_t), F in_child) {
+// returns the numbers it measured (-1 for each one the child did not report).
+template <size_t N, class F>
+std::array<double, N> child_measure_all(void (*program)(int32_t), F in_child,
+                                        int timeout_ms = 20000) {
   testkit::HeadlessOptions options;
   options.program = program;
+  options.timeout_ms = timeout_ms;
   testkit::HeadlessEnd end = testkit::headless_run(
       [&] {
-        std::fprintf(stderr, "MEASURED %.17g\n", double(in_child()));
+        std::array<double, N> measured = in_child();
+        for (size_t i = 0; i < N; ++i) std::fprintf(stderr, "MEASURED%zu %.17g\n", i, measured[i]);
         platform_exit(0);
       },
       options);
-  size_t at = end.stderr_text.find("MEASURED ");
-  return at == std::string::npos ? -1 : std::strtod(end.stderr_text.c_str() + at + 9, nullptr);
+  std::array<double, N> numbers;
+  for (size_t i = 0; i < N; ++i) {
+    std::string tag = "MEASURED" + std::to_string(i) + " ";
+    size_t at = end.stderr_text.find(tag);
+    numbers[i] = at == std::string::npos
+                     ? -1
+                     : std::strtod(end.stderr_text.c_str() + at + tag.size(), nullptr);
+  }
+  return numbers;
+}
+
+template <class F>
+double child_measure(void (*program)(int32_t), F in_child) {
+  return child_measure_all<1>(program, [&] { return std::array<double, 1>{double(in_child())}; })[0];
 }
 
 // Milliseconds from just before the fork until the program's first statement.
@@ -149,5 +175,51 @@ void CpuWhileWaitingInInput(benchmark::State& state) {
   state.counters["cpu_percent"] = percent;
 }
 BENCHMARK(CpuWhileWaitingInInput)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double peak_rss_mb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) * 1024 / 1e6;  // ru_maxrss counts KiB
+}
+
+// From the Enter that answers the star question with `count` until the next question's
+// INPUT (label 80): the milliseconds, the child's CPU milliseconds, and its peak resident
+// memory in MB then.
+std::array<double, 3> star_answer(const std::string& count) {
+  return child_measure_all<3>(
+      run_program,
+      [&] {
+        wait_for_first_statement();
+        testkit::headless_type("Peter\r");
+        wait_for_label(15.0);  // the star question
+        testkit::headless_type(count);
+        int64_t before = monotonic_ns();
+        double cpu = process_cpu_seconds();
+        testkit::headless_type("\r");
+        wait_for_label(80.0);
+        return std::array<double, 3>{double(monotonic_ns() - before) / 1e6,
+                                     (process_cpu_seconds() - cpu) * 1e3, peak_rss_mb()};
+      },
+      300000);
+}
+
+void StarAnswer(benchmark::State& state) {
+  std::string count = std::to_string(state.range(0));
+  double answer = 0, cpu = 0, zero = 0, peak = 0;
+  for (auto _ : state) {
+    zero += star_answer("0")[0];
+    std::array<double, 3> measured = star_answer(count);
+    answer += measured[0];
+    cpu += measured[1];
+    peak = measured[2] > peak ? measured[2] : peak;
+  }
+  double n = double(state.iterations());
+  state.counters["answer_ms"] = answer / n;
+  state.counters["answer_cpu_ms"] = cpu / n;
+  state.counters["zero_ms"] = zero / n;
+  state.counters["peak_rss_mb"] = peak;
+}
+BENCHMARK(StarAnswer)->Arg(1000000)->Arg(100000000)->Arg(1000000000)->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,9 @@
 // PRINT of 80-character lines on the 80 x 25 screen where every line scrolls (baseline: one
 // scroll's block move of 24 x 80 cells plus a 2-byte store per character), and CLS of the
 // whole page (baseline: a memset of its 4,000 bytes). The ratio counters are the figures.
+// PrintLongLine/n: one PRINT of n stars from the window's last row (each row of it would
+// scroll), against one plain pass over the same n bytes (memchr) and against the same PRINT
+// taken character by character. ns_per_char and ratio must not grow with n.
 #include "runtime/errors/errors.h"
 #include "runtime/screen/screen.h"
 #include "runtime/util/shared_word.h"
@@ -92,5 +95,37 @@ void BM_ClsTextPage(benchmark::State& state) {
   state.counters["ratio"] = cls_ns / baseline_ns;
 }
 BENCHMARK(BM_ClsTextPage)->Unit(benchmark::kMicrosecond);
+
+void BM_PrintLongLine(benchmark::State& state) {
+  screen_ready();
+  ImageRecord* page = WritePage.record;
+  const size_t n = size_t(state.range(0));
+  std::vector<uint8_t> stars(n, '*');
+  double print_ns = 0, pass_ns = 0, one_by_one_ns = 0;
+  for (auto _ : state) {
+    page->cursor_row = 24;
+    page->cursor_column = 1;
+    auto t0 = Clock::now();
+    print_text(stars.data(), int32_t(n), true);
+    auto t1 = Clock::now();
+    benchmark::DoNotOptimize(std::memchr(stars.data(), '\n', n));
+    auto t2 = Clock::now();
+    PrintCharacterByCharacter = 1;
+    page->cursor_row = 24;
+    print_text(stars.data(), int32_t(n), true);
+    PrintCharacterByCharacter = 0;
+    auto t3 = Clock::now();
+    print_ns += nanoseconds(t0, t1);
+    pass_ns += nanoseconds(t1, t2);
+    one_by_one_ns += nanoseconds(t2, t3);
+  }
+  double chars = double(state.iterations()) * double(n);
+  state.counters["ns_per_char"] = print_ns / chars;
+  state.counters["pass_ns_per_char"] = pass_ns / chars;
+  state.counters["ratio"] = print_ns / pass_ns;
+  state.counters["one_by_one_ns_per_char"] = one_by_one_ns / chars;
+  state.counters["speedup"] = one_by_one_ns / print_ns;
+}
+BENCHMARK(BM_PrintLongLine)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -51,16 +51,17 @@ bool program_statement_end(int32_t source_line) {
 }
 
 bool program_print_item(BasicString* item) {
-  BasicString* copy = string_new(0, 0);
-  string_assign(copy, item);
-  if (load_acquire(PendingError) != 0) {
-    string_release(copy);  // the copy is ours: an error must not leak it
-    return false;
+  // The item is printed from the characters it already has, with no copy of its own: the
+  // fit check and PRINT neither change nor move a string (they make none), so a copy would
+  // only double the memory that a long item such as a line of a billion stars takes.
+  bool printable = load_acquire(PendingError) == 0;
+  if (printable) {
+    print_fit_check(item);
+    print_string(item, false);
   }
-  print_fit_check(copy);
-  print_string(copy, false);
-  string_release(copy);
-  return true;
+  // A temporary item is consumed here, as assigning it would have, not at the sweep.
+  if (item->is_temporary) string_release(item);
+  return printable;
 }
 
 void program_print_end() { print_string(PermanentEmptyString, true); }

@@ -33,8 +33,9 @@ void program_label(double label, int32_t source_line);
 // The event test of an epilogue without the sweep (the THEN branch of an IF begins with it).
 // True when the statement must be run again.
 bool program_event_test(int32_t source_line);
-// One PRINT item: copied into a new string, fitted to the line, printed and released.
-// False when an error is pending, so that the statement skips its remaining items.
+// One PRINT item: fitted to the line and printed from its own characters; a temporary item
+// is consumed. False when an error is pending, so that the statement skips its remaining
+// items.
 bool program_print_item(BasicString* item);
 // Ends a PRINT line.
 void program_print_end();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -64,6 +65,13 @@ void platform_yield();
 void platform_word_wait(std::atomic<int32_t>& word, int32_t expected, int32_t timeout_ms);
 // Wakes every thread sleeping in platform_word_wait on `word`.
 void platform_word_wake(std::atomic<int32_t>& word);
+
+// ---- Memory -----------------------------------------------------------------------------
+// Asks the system to back the whole pages of the block with large pages (2 MiB on x86-64)
+// when they are first touched, so that filling a block of a gigabyte takes hundreds of page
+// faults instead of a quarter of a million. A hint only: the contents and the addresses stay
+// as they are. False when the system does not take such hints.
+bool platform_memory_large_pages(void* block, size_t bytes);
 
 // ---- Process ----------------------------------------------------------------------------
 // The executable's full path ("" if it cannot be read).

@@ -6,8 +6,6 @@
 #include "runtime/screen/screen_internal.h"
 #include "runtime/strings/strings.h"
 
-#include <array>
-
 int32_t PrinterDiversion = 0;
 int32_t PrinterColumn = 1;
 
@@ -119,33 +117,6 @@ void cursor_left(ImageRecord* r) {
   }
 }
 
-// Codes that print_text acts on instead of drawing them.
-constexpr std::array<bool, 256> CONTROL_CODES = [] {
-  std::array<bool, 256> t{};
-  for (int c : {7, 9, 10, 11, 12, 13, 28, 29, 30, 31}) t[size_t(c)] = true;
-  return t;
-}();
-
-// The common case on a text page: printable characters that land before the last column
-// only need their cells written and the cursor moved, so they are written as one run.
-// Returns how many characters it wrote (0: the general path takes the next one).
-int32_t text_run_put(ImageRecord* r, const uint8_t* chars, int32_t length) {
-  if (!r->is_text || PrinterDiversion || r->cursor_row < 1 || r->cursor_row > r->height ||
-      r->cursor_column < 1)
-    return 0;
-  int32_t room = r->width - r->cursor_column;  // characters that stop short of the edge
-  int32_t n = 0;
-  uint8_t attribute = text_attribute(r->foreground, r->background);
-  uint8_t* cell = image_data(r) + (size_t(r->cursor_row - 1) * r->width + size_t(r->cursor_column - 1)) * 2;
-  while (n < room && n < length && !CONTROL_CODES[chars[n]]) {
-    cell[2 * n] = chars[n];
-    cell[2 * n + 1] = attribute;
-    ++n;
-  }
-  r->cursor_column = int16_t(r->cursor_column + n);
-  return n;
-}
-
 }  // namespace
 
 void print_text(const uint8_t* chars, int32_t length, bool newline) {
@@ -160,15 +131,20 @@ void print_text(const uint8_t* chars, int32_t length, bool newline) {
     }
   }
   bool wrapped = false;
-  for (int32_t i = 0; i < length; ++i) {
-    int32_t run = text_run_put(r, chars + i, length - i);
-    if (run > 0) {
-      i += run - 1;
-      wrapped = false;
-      continue;
+  int32_t i = 0;
+  while (i < length) {
+    // Glyphs on a text page go in runs; a long run costs its length, not a scroll per row.
+    if (text_run_ready(r)) {
+      int32_t run = text_run_length(chars + i, length - i);
+      if (run > 0) {
+        wrapped = text_run_print(r, chars + i, run, !newline && i + run == length);
+        i += run;
+        continue;
+      }
     }
     uint8_t c = chars[i];
     bool may_park = !newline && i == length - 1;
+    ++i;
     wrapped = false;
     switch (c) {
       case 7:

@@ -338,3 +338,6 @@ int32_t glyph_advance(uint8_t code);
 // fail; -1 (the default) never fails. Lets tests take the "memory cannot be obtained" paths
 // without asking the system for absurd amounts.
 extern int32_t ImageAllocationFailAfter;
+// 1 makes PRINT take every character through the general path one at a time, never as a
+// run written in one pass: the reference that the run path is held to. 0 by default.
+extern int32_t PrintCharacterByCharacter;

@@ -6,6 +6,7 @@
 #include "runtime/screen/screen.h"
 #include "runtime/util/shared_word.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -92,3 +93,22 @@ bool page_table_ensure(int32_t length);
 // Call under the frame hold. False, with nothing changed, when the kept page needs a
 // palette of its own and its memory cannot be obtained.
 bool screen_pages_release_except(int32_t keep);
+
+// ---- Text output -------------------------------------------------------------------------
+// Codes that PRINT acts on instead of drawing them; every other code is a glyph.
+inline constexpr std::array<bool, 256> PRINT_CONTROL_CODES = [] {
+  std::array<bool, 256> t{};
+  for (int c : {7, 9, 10, 11, 12, 13, 28, 29, 30, 31}) t[size_t(c)] = true;
+  return t;
+}();
+// How many characters from `chars` on are glyphs, up to the first control code.
+int32_t text_run_length(const uint8_t* chars, int32_t length);
+// True when PRINT may write a run of glyphs on the record in one pass: a text page without
+// printer diversion, with no pending new line, its cursor on a cell of the page and a
+// scrolling window that lies inside it.
+bool text_run_ready(const ImageRecord* r);
+// Prints `count` glyphs (count >= 1, all from text_run_length) on a record that
+// text_run_ready accepts, exactly as one at a time would: wrapping at the right edge,
+// scrolling the window, and, when `may_park` (the text's last character, no new line to
+// follow), parking the cursor in the last column. True when the run ended with a new line.
+bool text_run_print(ImageRecord* r, const uint8_t* chars, int32_t count, bool may_park);

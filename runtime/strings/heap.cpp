@@ -3,6 +3,7 @@
 // are reclaimed only by compaction, which runs when a request does not fit and grows the
 // buffer when it stays more than about half full.
 #include "runtime/errors/errors.h"
+#include "runtime/platform/platform.h"
 #include "runtime/strings/strings_internal.h"
 
 #include <climits>
@@ -24,6 +25,9 @@ void heap_grow(size_t size) {
   if (!start) error_raise(CRITICAL_HEAP_GROW);
   StringHeap.start = start;
   StringHeap.size = size;
+  // A heap grows mostly for one long string about to be filled (STRING$ of a billion
+  // characters): with large pages the fill takes far fewer page faults.
+  platform_memory_large_pages(start, size);
   for (int32_t i = 0; i < HeapStringList.count; ++i) {
     BasicString* s = HeapStringList.slots[i];
     if (s != DEAD_SLOT) s->chars = start + (uintptr_t(s->chars) - old_start);

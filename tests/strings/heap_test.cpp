@@ -1,6 +1,7 @@
 // The string heap: bump allocation with 32 bytes of slack, `used` after releases,
 // compaction that keeps small gaps, and growth that re-points every live string.
 #include "tests/strings/strings_testing.h"
+#include "tools/testkit/testkit.h"
 
 using namespace strings_testing;
 
@@ -94,6 +95,16 @@ TEST(StringHeapGrowth, KeepsEveryStringsContentsAndLengthAndMovesOnlyChars) {
   for (size_t i = 0; i < strings.size(); ++i) EXPECT_EQ(text(strings[i]), values[i]) << i;
   EXPECT_EQ(big->length, 1000);
   EXPECT_EQ(memory_violation(), "");
+}
+
+TEST(StringHeapGrowth, AsksForLargePagesForTheGrownHeap) {
+  // A long STRING$ fills a heap grown for it; large pages keep that fill's page faults few.
+  fresh();
+  BasicString* stars = string_new(16u << 20, 1);
+  const uint8_t* middle = StringHeap.start + StringHeap.size / 2;
+  EXPECT_NE((" " + testkit::memory_flags(middle) + " ").find(" hg "), std::string::npos)
+      << testkit::memory_flags(middle);
+  EXPECT_EQ(stars->length, 16 << 20);
 }
 
 TEST(StringHeapGrowth, RequestAboveTheSignedLengthEndsWithOutOfMemory) {

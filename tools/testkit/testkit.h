@@ -19,4 +19,8 @@ void message_boxes_answer(int answer);
 std::vector<ShownBox> message_boxes_shown();
 void message_boxes_clear();
 
+// The flags of the mapping of this process that holds `address`, as the VmFlags line of
+// /proc/self/smaps lists them ("hg": large pages advised); "" when no mapping holds it.
+std::string memory_flags(const void* address);
+
 }  // namespace testkit
