@@ -5,9 +5,9 @@
 // entry points and the screen read back, in a child process whose exit code is checked.
 #include "tools/testkit/headless.h"
 
-#include "runtime/frame/frame.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/util/shared_word.h"
 
 #include <gtest/gtest.h>
