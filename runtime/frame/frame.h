@@ -72,6 +72,8 @@ extern int32_t EnvironmentCount;
 void startup_threads();
 // The shutdown sequence on MainLoopThread; ends the process with exit code 0.
 [[noreturn]] void shutdown_sequence();
+// MainLoopThread's body: main_loop until the program must end, then the shutdown sequence.
+[[noreturn]] void main_loop_thread();
 
 // ---- CHAIN reception -----------------------------------------------------------------------
 // Run once before the first statement (program thread): when the command line ends in the

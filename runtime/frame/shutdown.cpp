@@ -1,6 +1,7 @@
-// The shutdown sequence, on MainLoopThread once main_loop has left its loop: stop the other
+// The shutdown sequence, on MainLoopThread once main_loop has returned: stop the other
 // threads, wait until both have said so in ThreadsDone, close all files and end the process
 // with exit code 0. The window stays as it is until the process is gone.
+#include "runtime/display/display.h"
 #include "runtime/files/files.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
@@ -21,4 +22,9 @@ void shutdown_sequence() {
   // is pending (a declined dialog) it does nothing and the operating system closes them.
   file_close(0, 0);
   platform_exit(0);
+}
+
+void main_loop_thread() {
+  main_loop();
+  shutdown_sequence();
 }
