@@ -53,7 +53,7 @@ bool program_statement_end(int32_t source_line) {
 bool program_print_item(BasicString* item) {
   BasicString* copy = string_new(0, 0);
   string_assign(copy, item);
-  if (load_acquire(PendingError) != 0) {
+  if (error_pending()) {
     string_release(copy);  // the copy is ours: an error must not leak it
     return false;
   }

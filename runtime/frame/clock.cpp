@@ -35,13 +35,13 @@ uint32_t time_of_day_at(int64_t clock) {
 uint32_t time_of_day_ms() { return time_of_day_at(clock_ms()); }
 
 float timer_single() {
-  if (load_acquire(PendingError) != 0) return 0;
+  if (error_pending()) return 0;
   double seconds = time_of_day_ms() / 1000.0;
   return float(std::nearbyint(seconds * 18.2) / 18.2);
 }
 
 double timer_double(double accuracy) {
-  if (load_acquire(PendingError) != 0) return 0;
+  if (error_pending()) return 0;
   if (!(accuracy > 0)) {
     error_raise(5);
     return 0;

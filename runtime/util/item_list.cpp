@@ -37,10 +37,7 @@ namespace {
 // Slots are rounded up to this, so that every item is aligned like a malloc'd object.
 constexpr int64_t SLOT_ALIGNMENT = alignof(std::max_align_t);
 // The tables and the record: a critical "Out of memory", which ends the process.
-[[noreturn]] void list_out_of_memory() {
-  error_raise(257);
-  platform_exit(0);
-}
+[[noreturn]] void list_out_of_memory() { error_critical(257); }
 
 void* list_calloc(size_t count, size_t size) {
   if (ListFailNextAllocation.exchange(0, std::memory_order_acq_rel) != 0) return nullptr;
