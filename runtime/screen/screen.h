@@ -4,6 +4,8 @@
 // All statements here run on the program thread; see THREADING in image_table.cpp.
 #pragma once
 
+#include "runtime/util/fault_countdown.h"
+
 #include <array>
 #include <atomic>
 #include <bit>
@@ -334,7 +336,7 @@ int32_t print_width_text(const uint8_t* chars, int32_t length, int32_t handle, b
 int32_t glyph_advance(uint8_t code);
 
 // ---- Test hooks ------------------------------------------------------------------------
-// Makes the n-th next allocation of image memory (pixels, cells, palettes, blend tables)
-// fail; -1 (the default) never fails. Lets tests take the "memory cannot be obtained" paths
+// fault_arm(ImageMemoryFault, n) makes the n-th next allocation of image memory (pixels,
+// cells, palettes, blend tables) fail. Lets tests take the "memory cannot be obtained" paths
 // without asking the system for absurd amounts.
-extern int32_t ImageAllocationFailAfter;
+extern FaultCountdown ImageMemoryFault;

@@ -165,7 +165,7 @@ TEST(ListOutOfMemory, EndsTheProcessAfterSayingWhy) {
       {"first block",
        [] {
          ItemList* list = list_new(8);
-         ListFailNextAllocation = 1;
+         fault_arm(ListMemoryFault, 1);
          list_add(list);
        },
        "\\[Alert\\] list_add: failed to allocate new buffer, structure size:\n\\[Alert\\] 16\n"},
@@ -173,7 +173,7 @@ TEST(ListOutOfMemory, EndsTheProcessAfterSayingWhy) {
        [] {
          ItemList* list = list_new(40);
          list_add(list);
-         ListFailNextAllocation = 1;
+         fault_arm(ListMemoryFault, 1);
          list_add(list);
        },
        "\\[Alert\\] list_add: failed to allocate new buffer, structure size:\n\\[Alert\\] 48\n"},
@@ -183,7 +183,7 @@ TEST(ListOutOfMemory, EndsTheProcessAfterSayingWhy) {
          list_add(list);
          list_add(list);  // opens the 3-slot block and grows the table to 3
          list_add(list);
-         ListFailNextAllocation = 1;
+         fault_arm(ListMemoryFault, 1);
          list_add(list);  // slot 3 of that block: no new block, but the table grows to 7
        },
        "Out of memory"},
@@ -191,7 +191,7 @@ TEST(ListOutOfMemory, EndsTheProcessAfterSayingWhy) {
        [] {
          ItemList* list = list_new(8);
          list_add(list);
-         ListFailNextAllocation = 1;
+         fault_arm(ListMemoryFault, 1);
          list_remove(list, 1);
        },
        "Out of memory"},
