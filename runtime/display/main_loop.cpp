@@ -11,6 +11,7 @@
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 #include "runtime/util/shared_word.h"
+#include "runtime/util/thread_owner.h"
 
 #include <atomic>
 
@@ -68,6 +69,7 @@ uint32_t bios_ticks_from_time_of_day(uint32_t ms_since_midnight) {
 }
 
 void main_loop() {
+  thread_owner_set_main_loop();
   int32_t toggle = 0;
   for (;;) {
     main_loop_pause_serve();

@@ -4,6 +4,7 @@
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
 #include "runtime/util/shared_word.h"
+#include "runtime/util/thread_owner.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ void dispatch_trapped_events() {
 }
 
 void service_events(int32_t source_line) {
+  assert_on_program_thread();
   // Cleared by a read-modify-write, not a plain store: a store followed by the loads below
   // may let those loads run before the store is seen (store-load reordering, x86 included),
   // and a condition raised just then would have its flag wiped without being examined. The

@@ -11,6 +11,7 @@
 #include "runtime/screen/screen.h"
 #include "runtime/strings/strings.h"
 #include "runtime/util/shared_word.h"
+#include "runtime/util/thread_owner.h"
 
 #include <cstring>
 #include <string>
@@ -45,7 +46,10 @@ void timer_record_zero_init() {
   store_relaxed(r.pending, 0);
 }
 
-void program_thread() { ProgramEntry(0); }
+void program_thread() {
+  thread_owner_set_program();
+  ProgramEntry(0);
+}
 
 }  // namespace
 

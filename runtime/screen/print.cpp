@@ -5,6 +5,7 @@
 #include "runtime/platform/platform.h"
 #include "runtime/screen/screen_internal.h"
 #include "runtime/strings/strings.h"
+#include "runtime/util/thread_owner.h"
 
 #include <array>
 
@@ -149,6 +150,7 @@ int32_t text_run_put(ImageRecord* r, const uint8_t* chars, int32_t length) {
 }  // namespace
 
 void print_text(const uint8_t* chars, int32_t length, bool newline) {
+  assert_on_program_thread();
   if (error_pending()) return;
   ImageRecord* r = WritePage.record;
   if (r->pending_newline) {

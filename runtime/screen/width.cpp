@@ -4,6 +4,7 @@
 #include "runtime/display/display.h"
 #include "runtime/display/fonts.h"
 #include "runtime/screen/screen_internal.h"
+#include "runtime/util/thread_owner.h"
 
 #include <cstdlib>
 
@@ -137,6 +138,7 @@ void graphics_width_set(ImageRecord* r, bool columns_given, int32_t columns, boo
 }  // namespace
 
 void width_set(int32_t device, int32_t columns, int32_t rows, int32_t flags) {
+  assert_on_program_thread();
   if (error_pending()) return;
   bool columns_given = flags & 1, rows_given = flags & 2;
   if (device == 2) {
