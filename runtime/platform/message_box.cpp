@@ -95,10 +95,10 @@ int32_t terminal_box(const char* text, const char* caption, uint32_t type) {
   }
 }
 
-// The last DISPLAY value probed and what the probe found. Guarded by ProbeLock.
 // Each asking thread's own: why its last desktop box was not shown.
 thread_local std::string DesktopFailure;
 
+// The last DISPLAY value probed and what the probe found. Guarded by ProbeLock.
 std::mutex ProbeLock;
 char ProbedName[256];
 bool ProbeValid = false;

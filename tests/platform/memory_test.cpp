@@ -7,14 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace {
-
-bool large_pages_advised(const void* address) {
-  std::string flags = testkit::memory_flags(address);
-  return (" " + flags + " ").find(" hg ") != std::string::npos;
-}
-
-}  // namespace
+using testkit::large_pages_advised;
 
 TEST(PlatformMemory, LargePagesAreAskedForTheBlocksWholePagesOnly) {
   const size_t page = size_t(sysconf(_SC_PAGESIZE));

@@ -102,8 +102,7 @@ TEST(StringHeapGrowth, AsksForLargePagesForTheGrownHeap) {
   fresh();
   BasicString* stars = string_new(16u << 20, 1);
   const uint8_t* middle = StringHeap.start + StringHeap.size / 2;
-  EXPECT_NE((" " + testkit::memory_flags(middle) + " ").find(" hg "), std::string::npos)
-      << testkit::memory_flags(middle);
+  EXPECT_TRUE(testkit::large_pages_advised(middle)) << testkit::memory_flags(middle);
   EXPECT_EQ(stars->length, 16 << 20);
 }
 

@@ -24,4 +24,8 @@ std::string memory_flags(const void* address) {
   return {};
 }
 
+bool large_pages_advised(const void* address) {
+  return (" " + memory_flags(address) + " ").find(" hg ") != std::string::npos;
+}
+
 }  // namespace testkit

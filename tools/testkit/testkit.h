@@ -22,5 +22,7 @@ void message_boxes_clear();
 // The flags of the mapping of this process that holds `address`, as the VmFlags line of
 // /proc/self/smaps lists them ("hg": large pages advised); "" when no mapping holds it.
 std::string memory_flags(const void* address);
+// True when the mapping that holds `address` has large pages advised.
+bool large_pages_advised(const void* address);
 
 }  // namespace testkit
