@@ -18,6 +18,11 @@
 
 namespace {
 
+// How long a dialog may take to appear, answer or leave: generous, so that only one that
+// never does is caught, also on a machine busy with other builds.
+constexpr int DIALOG_WAIT_MS = 30000;
+constexpr int POLLS_PER_WAIT = DIALOG_WAIT_MS / 20;
+
 // Runs a shell command (the xdotool calls) on our display.
 bool command_run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
@@ -66,15 +71,15 @@ BoxOutcome box_answer_by_key(const char* caption, uint32_t type, const char* key
     result->answer.store(answer);
     result->done.store(true);
   }).detach();
-  unsigned long window = testkit::window_find(std::getenv("DISPLAY"), caption, 10000);
+  unsigned long window = testkit::window_find(std::getenv("DISPLAY"), caption, DIALOG_WAIT_MS);
   if (result->done.load())
     return {-1, "no dialog: answered without one, because " +
                     (result->failure.empty() ? std::string("(no reason given)") : result->failure)};
-  if (window == 0) return {-1, "no dialog appeared within 10 s, and the box is still waiting"};
+  if (window == 0) return {-1, "no dialog appeared in time, and the box is still waiting"};
   command_run("xdotool windowfocus " + std::to_string(window) + " key " + key);
-  for (int i = 0; i < 500 && !result->done.load(); ++i)
+  for (int i = 0; i < POLLS_PER_WAIT && !result->done.load(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  if (!result->done.load()) return {-1, "the dialog appeared but took no answer within 10 s"};
+  if (!result->done.load()) return {-1, "the dialog appeared but took no answer in time"};
   return {result->answer.load(), ""};
 }
 
@@ -148,7 +153,7 @@ std::atomic<int32_t> DismissedYesNo{-1};
 std::atomic<int32_t> DismissedOk{-1};
 
 bool dismissal_dialogs_gone(const char* display) {
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < POLLS_PER_WAIT; ++i) {
     if (testkit::window_find(display, "Unhandled Error #5", 0) == 0 &&
         testkit::window_find(display, "Critical Error #2", 0) == 0)
       return true;
@@ -166,11 +171,11 @@ DismissalFailure dismissal_scenario() {
   std::thread([] {
     DismissedOk.store(platform_message_box("Out of memory", "Critical Error #2", MB_OK));
   }).detach();
-  if (testkit::window_find(display, "Unhandled Error #5", 10000) == 0 ||
-      testkit::window_find(display, "Critical Error #2", 10000) == 0)
+  if (testkit::window_find(display, "Unhandled Error #5", DIALOG_WAIT_MS) == 0 ||
+      testkit::window_find(display, "Critical Error #2", DIALOG_WAIT_MS) == 0)
     return BOXES_NOT_SHOWN;
   platform_message_boxes_dismiss();
-  for (int i = 0; i < 500 && (DismissedYesNo.load() == -1 || DismissedOk.load() == -1); ++i)
+  for (int i = 0; i < POLLS_PER_WAIT && (DismissedYesNo.load() == -1 || DismissedOk.load() == -1); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   if (DismissedYesNo.load() != IDNO) return YES_NO_NOT_NO;
   if (DismissedOk.load() != IDOK) return OK_NOT_OK;
@@ -190,7 +195,7 @@ TEST_F(Desktop, DismissalTakesOpenBoxesDownAndAnswersLaterOnesAtOnce) {
   child.pid = fork();
   if (child.pid == 0) _exit(dismissal_scenario());
   ASSERT_GT(child.pid, 0);
-  testkit::ChildEnd end = testkit::child_wait(child, 30000);
+  testkit::ChildEnd end = testkit::child_wait(child, 4 * DIALOG_WAIT_MS);
   testkit::child_kill(child);
   ASSERT_TRUE(end.ended) << "a dismissed box kept its thread waiting";
   ASSERT_TRUE(end.exited) << "signal " << end.signal;

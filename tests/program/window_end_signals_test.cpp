@@ -21,10 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Generous limits that only catch an end that never comes.
-constexpr int PROGRAM_ENDS_MS = 10000;
-constexpr int HELPERS_END_MS = 10000;
-constexpr int DIALOG_GOES_MS = 10000;
+// Generous limits that only catch an end that never comes, also on a busy machine.
+constexpr int PROGRAM_ENDS_MS = 30000;
+constexpr int HELPERS_END_MS = 30000;
+constexpr int DIALOG_GOES_MS = 30000;
 
 const std::string DIALOG_CAPTION = "Unhandled Error #5";
 
