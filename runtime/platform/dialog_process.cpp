@@ -13,9 +13,12 @@
 // child per box and ends when the program's end of the request socket closes.
 //
 // No box outlives its asker: the dialog library draws the box in a process of its own, so
-// each box child leads a process group that holds both, and a second thread of the box
-// child ends the whole group when the asker's end of the box socket closes, whether the
-// program ended (by any signal: the kernel closes the socket) or took its boxes down.
+// each box child leads a process group that holds both, and a watch process in the group
+// ends the whole group when the asker's end of the box socket closes, whether the program
+// ended (by any signal: the kernel closes the socket) or took its boxes down. The watch is
+// a process, not a thread: the box child must stay single-threaded, since the dialog
+// library forks it, and a fork taken while another thread holds a lock (the allocator's,
+// for one) leaves the library's process hanging on that lock with no box on screen.
 #include "runtime/platform/message_box_internal.h"
 #include "runtime/platform/platform.h"
 
@@ -30,7 +33,6 @@
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -171,23 +173,20 @@ int32_t dialog_show(const std::string& text, const std::string& caption, uint32_
 
 // Ends this box child's process group, the box on the screen with it, once the asker's end
 // of the box socket closes. The asker sends nothing after its request, so anything that
-// makes the socket readable is that end.
-void asker_hang_up_watch(int fd) {
+// makes the socket readable is that end. Returns the watch process, or -1 when there is
+// none (the box then stays until it is answered, as it would without the watch).
+pid_t asker_hang_up_watch(int fd) {
   pid_t group = getpid();
-  auto watch = [fd, group] {
-    pollfd asker{fd, POLLIN | POLLRDHUP, 0};
-    for (;;) {
-      int n = poll(&asker, 1, -1);
-      if (n > 0) break;
-      if (n < 0 && errno != EINTR) return;  // cannot watch: the box stays until answered
-    }
-    kill(-group, SIGKILL);
-  };
-  try {
-    std::thread(watch).detach();
-  } catch (...) {
-    // No thread: the box stays until it is answered, as it would without the watch.
+  pid_t watch = fork();
+  if (watch != 0) return watch;
+  pollfd asker{fd, POLLIN | POLLRDHUP, 0};
+  for (;;) {
+    int n = poll(&asker, 1, -1);
+    if (n > 0) break;
+    if (n < 0 && errno != EINTR) _exit(0);  // cannot watch
   }
+  kill(-group, SIGKILL);
+  _exit(0);
 }
 
 // The answer, and when there is none the reason, as a length and its bytes.
@@ -203,17 +202,19 @@ void answer_write(int fd, int32_t answer, const std::string& failure) {
   std::string display, caption, text;
   std::string failure = "the box request was cut short";
   int32_t answer = 0;
+  pid_t watch = -1;
   if (read_all(fd, &request, sizeof request) && read_text(fd, request.display_length, &display) &&
       read_text(fd, request.caption_length, &caption) &&
       read_text(fd, request.text_length, &text)) {
     setenv("DISPLAY", display.c_str(), 1);  // the program's, as it is now
     std::signal(SIGCHLD, SIG_DFL);          // the dialog library waits for a child of its own
-    // A group of its own, which the dialog library's process joins by being forked: only
-    // then may the watch end the group, which is never the program's.
-    if (setpgid(0, 0) == 0) asker_hang_up_watch(fd);
+    // A group of its own, which the watch and the dialog library's process join by being
+    // forked: only then may the watch end the group, which is never the program's.
+    if (setpgid(0, 0) == 0) watch = asker_hang_up_watch(fd);
     answer = dialog_show(text, caption, request.type, &failure);
   }
   answer_write(fd, answer, failure);
+  if (watch > 0) kill(watch, SIGKILL);  // answered: nothing is left to watch for
   _exit(0);
 }
 

@@ -100,6 +100,10 @@ TEST_F(ErrorDialogOnXvfb, SignalEndsTheProgramAndTakesTheDialogAndItsHelpersAlon
                            << (testkit::child_running(program) ? "" : testkit::child_stderr(program));
     tree = testkit::process_tree(program.pid);
     ASSERT_GE(tree.size(), 2u) << "the dialog is shown by a helper process";
+    // The dialog library forks; a process that forks with a second thread running can leave
+    // its child hanging on a lock that thread held, and the dialog would never appear.
+    for (size_t i = 1; i < tree.size(); ++i)
+      EXPECT_LE(testkit::thread_count(tree[i]), 1) << "helper process " << tree[i] << " runs threads";
 
     ASSERT_EQ(kill(program.pid, c.signal), 0);
     testkit::ChildEnd end = testkit::child_wait(program, PROGRAM_ENDS_MS);

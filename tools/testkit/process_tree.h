@@ -16,6 +16,9 @@ void orphans_adopt();
 // The process and all its descendants, as they are now; the process itself first.
 std::vector<pid_t> process_tree(pid_t root);
 
+// The number of threads the process runs now; 0 when it has ended.
+int thread_count(pid_t pid);
+
 // Waits up to timeout_ms until every process in `pids` has ended, reaping those that are
 // this process's children. Returns the ones still running, each with its command line.
 std::vector<std::string> processes_still_running(const std::vector<pid_t>& pids, int timeout_ms);
