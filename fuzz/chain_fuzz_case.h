@@ -10,6 +10,7 @@
 #include "runtime/frame/frame.h"
 #include "runtime/screen/screen.h"
 #include "runtime/strings/strings.h"
+#include "runtime/util/pc_memory.h"
 #include "runtime/util/shared_word.h"
 #include "tools/testkit/chain_writer.h"
 

@@ -10,13 +10,12 @@
 #include "runtime/frame/frame.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
+#include "runtime/util/pc_memory.h"
 #include "runtime/util/shared_word.h"
 
 #include <atomic>
 
 namespace {
-
-constexpr size_t BIOS_TICK_COUNT = 0x46C;
 
 // A statement that needs the loop parked sets 1 and waits for 2; it releases the loop by
 // storing any other value.

@@ -8,13 +8,6 @@
 #include <cstdint>
 #include <string>
 
-// ---- The emulated PC's real-mode address space -------------------------------------
-constexpr size_t DOS_MEMORY_SIZE = 1114099;
-// Zero at start; start-up zeroes it again. Other subsystems place their emulated hardware
-// in it at fixed offsets (keyboard buffer 0x41A, tick count 0x46C, string area 0x500,
-// mode-13 pixels 0xA0000, text pages 0xB8000).
-extern uint8_t DosMemory[DOS_MEMORY_SIZE];
-
 // ---- Protocol words --------------------------------------------------------------------
 // THREADING: writers store the condition first (PendingError, a pending count, PauseFlag,
 // StopRequest) and then EventFlag, both with release order; the program thread clears

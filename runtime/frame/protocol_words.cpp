@@ -1,8 +1,6 @@
-// The words the four threads hand over through, the real-mode memory image and the trap
+// The words the four threads hand over through and the trap
 // tables. Their writers and readers are listed where frame.h declares them.
 #include "runtime/frame/frame.h"
-
-uint8_t DosMemory[DOS_MEMORY_SIZE];
 
 std::atomic<int32_t> EventFlag{0};
 std::atomic<uint8_t> PauseFlag{0};

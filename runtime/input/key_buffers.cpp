@@ -5,6 +5,7 @@
 #include "runtime/frame/frame.h"
 #include "runtime/input/keyboard_internal.h"
 #include "runtime/platform/platform.h"
+#include "runtime/util/pc_memory.h"
 #include "runtime/util/shared_word.h"
 
 #include <cstring>
@@ -47,16 +48,16 @@ void key_queue_put(uint8_t character, uint8_t scan) {
   uint8_t tail = load_acquire(queue_tail());
   uint8_t next = queue_next(tail);
   if (next == load_acquire(queue_head())) return;  // full: the new key is dropped
-  DosMemory[0x400 + tail] = character;
-  DosMemory[0x401 + tail] = scan;
+  DosMemory[BIOS_DATA_AREA + tail] = character;
+  DosMemory[BIOS_DATA_AREA + 1 + tail] = scan;
   store_release(queue_tail(), next);  // the slot is complete before the consumer can see it
 }
 
 bool key_queue_take(KeyPair* pair) {
   uint8_t head = load_acquire(queue_head());
   if (head == load_acquire(queue_tail())) return false;
-  pair->character = DosMemory[0x400 + head];
-  pair->scan = DosMemory[0x401 + head];
+  pair->character = DosMemory[BIOS_DATA_AREA + head];
+  pair->scan = DosMemory[BIOS_DATA_AREA + 1 + head];
   store_release(queue_head(), queue_next(head));  // the slot is read before it is given back
   return true;
 }

@@ -1,8 +1,8 @@
 // The keyboard's state: the keyboard lock, the list of keys held down and the BIOS flag bytes
 // computed from it, the list of releases to swallow, and the full-screen words that Alt+Enter
 // changes. The *_locked functions expect the keyboard lock to be held by the caller.
-#include "runtime/frame/frame.h"
 #include "runtime/input/keyboard_internal.h"
+#include "runtime/util/pc_memory.h"
 #include "runtime/util/shared_word.h"
 
 std::mutex KeyboardLock;

@@ -3,6 +3,8 @@
 // on the run-time itself (Break, Pause, Alt+Enter), ON KEY traps, soft keys and INKEY$.
 #pragma once
 
+#include "runtime/util/pc_memory.h"  // the flag bytes and the keyboard buffer
+
 #include <atomic>
 #include <cstdint>
 
@@ -70,15 +72,6 @@ constexpr int32_t KEY_PAD_OFF_DELETE = 200010;
 constexpr int32_t KEY_STATE_SCROLL_LOCK = 200011;  // Scroll Lock mode on
 constexpr int32_t KEY_STATE_INSERT = 200012;       // Insert mode on
 constexpr int32_t KEY_ZERO = 200013;               // what key_down and key_up make of code 0
-
-// ---- The BIOS data area inside DosMemory -------------------------------------------------
-constexpr uint32_t BIOS_KEY_FLAGS = 0x417;        // Shift, Ctrl, Alt, the lock modes, Insert
-constexpr uint32_t BIOS_KEY_FLAGS_LEFT = 0x418;   // left Ctrl/Alt, SysReq, Pause, keys held
-constexpr uint32_t BIOS_KEY_FLAGS_RIGHT = 0x496;  // right Ctrl/Alt, enhanced keyboard
-constexpr uint32_t KEY_QUEUE_HEAD = 0x41A;        // offsets from 0x400; only the low byte counts
-constexpr uint32_t KEY_QUEUE_TAIL = 0x41C;
-constexpr uint8_t KEY_QUEUE_FIRST = 0x1E;  // 16 slots of (character, scan byte): 0x1E..0x3C
-constexpr uint8_t KEY_QUEUE_END = 0x3E;    // wraps back to KEY_QUEUE_FIRST
 
 // ---- Producers (window thread, MainLoopThread, start-up) ---------------------------------
 // A key was pressed (or auto-repeated) / released. Codes outside the key-code space

@@ -4,8 +4,8 @@
 // that cannot get it (error 7) leaves the screen as it was.
 #include "runtime/display/display.h"
 #include "runtime/display/fonts.h"
-#include "runtime/frame/frame.h"
 #include "runtime/screen/screen_internal.h"
+#include "runtime/util/pc_memory.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,9 +18,6 @@ int32_t DefaultScreenUntouched = 1;
 
 namespace {
 
-constexpr size_t TEXT_MEMORY = 0xB8000;
-constexpr size_t TEXT_MEMORY_SIZE = 65536;
-constexpr size_t MODE13_MEMORY = 0xA0000;
 constexpr int32_t TEXT_PAGE_COUNT = 8;
 
 struct Geometry {

@@ -1,8 +1,8 @@
 // The gate to system memory for every part of string memory, and the set-up of the whole
 // string memory (descriptor pool, lists, heap, segment area) that start-up and tests use.
 #include "runtime/errors/errors.h"
-#include "runtime/frame/frame.h"
 #include "runtime/strings/strings_internal.h"
+#include "runtime/util/pc_memory.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "runtime/strings/strings.h"
+#include "runtime/util/pc_memory.h"  // the segment area's place in DosMemory
 
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +18,6 @@ constexpr size_t STRING_HEAP_INITIAL_SIZE = 1048576;
 constexpr size_t STRING_SLACK = 32;                       // reserved after each new heap string
 constexpr size_t SCRATCH_FIRST_BLOCK_SIZE = 1048576;
 
-constexpr size_t SEGMENT_AREA_OFFSET = 0x500;             // in DosMemory: segment 0x0050
-constexpr int32_t SEGMENT_AREA_SIZE = 65536;
 constexpr int32_t SEGMENT_FIRST_CHARS = 256;              // offsets below are never strings
 constexpr int32_t SEGMENT_RESERVED_TOP = 8;               // zeroed, never used
 constexpr int32_t SEGMENT_DESCRIPTOR_SIZE = 4;            // u16 length, u16 offset (LE)

@@ -6,6 +6,7 @@
 #include "runtime/display/display.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
+#include "runtime/util/pc_memory.h"
 #include "runtime/util/shared_word.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 #include "runtime/screen/screen.h"
+#include "runtime/util/pc_memory.h"
 #include "runtime/util/shared_word.h"
 
 #include <cstdio>
