@@ -18,6 +18,7 @@
 #include "program/program.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/strings/strings.h"
 #include "runtime/util/shared_word.h"
 #include "tools/testkit/headless.h"

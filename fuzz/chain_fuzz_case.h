@@ -8,6 +8,7 @@
 #include "runtime/errors/errors.h"
 #include "runtime/files/files.h"
 #include "runtime/frame/frame.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/screen/screen.h"
 #include "runtime/strings/strings.h"
 #include "runtime/util/pc_memory.h"

@@ -4,6 +4,7 @@
 
 #include "runtime/errors/errors.h"
 #include "runtime/frame/frame.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/screen/screen.h"
 #include "runtime/platform/platform.h"
 #include "runtime/util/shared_word.h"

@@ -3,8 +3,8 @@
 #include "program/statements.h"
 
 #include "program/program.h"
-#include "runtime/frame/frame.h"
 #include "runtime/input/input.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/screen/screen.h"
 #include "runtime/util/shared_word.h"
 

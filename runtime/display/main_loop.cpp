@@ -10,6 +10,8 @@
 #include "runtime/frame/frame.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/clock.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/util/pc_memory.h"
 #include "runtime/util/shared_word.h"
 

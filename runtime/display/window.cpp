@@ -5,9 +5,9 @@
 #include "runtime/display/display.h"
 #include "runtime/display/display_internal.h"
 #include "runtime/errors/errors.h"
-#include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
 #include "runtime/platform/window_events.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/util/shared_word.h"
 
 #include <GL/glew.h>

@@ -3,8 +3,8 @@
 // Pause/Break, raw mouse motion). None of them blocks.
 #include "runtime/display/display.h"
 #include "runtime/display/display_internal.h"
-#include "runtime/frame/frame.h"
 #include "runtime/input/keyboard.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/util/shared_word.h"
 
 #include <GL/freeglut.h>

@@ -3,8 +3,8 @@
 #include "runtime/errors/errors.h"
 #include "runtime/errors/errors_internal.h"
 
-#include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/util/shared_word.h"
 
 #include <cstdio>

@@ -1,85 +1,22 @@
-// The program frame: the real-mode memory image, the words the four threads hand over
-// through, the statement protocol of the compiled program, the trap tables, the clock and
-// the timer thread, start-up and shutdown.
+// The program frame: start-up and the threads, the service the compiled program calls at a
+// statement boundary, ON TIMER with its thread and the TIMER function, END and the shutdown,
+// CHAIN reception. The words the threads hand over through sit one layer down, in
+// runtime/protocol/, because every subsystem between the two needs them.
 #pragma once
 
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
-// ---- Protocol words --------------------------------------------------------------------
-// THREADING: writers store the condition first (PendingError, a pending count, PauseFlag,
-// StopRequest) and then EventFlag, both with release order; the program thread clears
-// EventFlag before it examines the conditions (acquire), so a condition raised while it is
-// servicing is seen at the next statement boundary at the latest.
+// ---- Statement protocol (program thread) ---------------------------------------------
+// Called at a statement boundary when EventFlag is set: pauses, parks, reports errors,
+// delivers traps. May not return (parking).
+void service_events(int32_t source_line);
+void dispatch_trapped_events();
+// The floating-point exception handler: critical "Division by zero".
+void fpe_handler_install();
 
-// Writers: error_raise, TimerThread, keyboard handling (window thread), shutdown
-// (main-loop thread) set it to 1. Cleared only by service_events (program thread).
-extern std::atomic<int32_t> EventFlag;
-// Writer: keyboard handling (window thread) sets/clears bit 0. Reader: service_events.
-extern std::atomic<uint8_t> PauseFlag;
-// Writer: shutdown (main-loop thread), 0 -> 1 once. Readers: program thread, TimerThread.
-extern std::atomic<uint8_t> StopRequest;
-// Writers: END, a declined error dialog (program thread), Ctrl+Break (window thread).
-// Reader: main_loop.
-extern std::atomic<uint8_t> CloseRequest;
-// Bit 0: the close button (window thread); bit 1: Ctrl+Break with the exit trap on; bit 2:
-// a request to end from the system (a signal handler, on any thread), which no exit trap
-// holds back. Reader: main_loop. Set with fetch_or so that no writer loses another's bit.
-extern std::atomic<int32_t> ExitRequest;
-constexpr int32_t EXIT_REQUEST_SIGNAL = 4;
-// Writer: the program thread (END sets 0). Readers: main_loop, keyboard handling. Stays 0.
-extern std::atomic<int32_t> ExitTrapEnabled;
-// Bit 0: the program thread has parked; bit 1: TimerThread has ended. Set with fetch_or.
-// Reader: the shutdown sequence (main-loop thread), which waits for 3.
-extern std::atomic<int32_t> ThreadsDone;
-// Writer: start-up (main thread) sets 1 after the program and timer threads started.
-// Readers: statements that rebuild the display page (program thread).
-extern std::atomic<int32_t> ThreadsStarted;
-// Writer: start-up on the main thread once the window exists. Readers: any.
-extern std::atomic<int32_t> WindowCreated;
-
-// Program-thread only.
-extern int32_t RetryStatement;
-extern int32_t ResumeRequest;
-extern int32_t HandlerEntry;
-extern int32_t ErrorSourceLine;
-extern double LastLineLabel;
-
-// ---- Trap tables -----------------------------------------------------------------------
-struct BasicString;
-
-struct KeyTrapRecord {
-  int32_t handler;
-  int64_t argument;
-  std::atomic<uint8_t> state;    // 1 = trapping on
-  std::atomic<uint8_t> pending;  // occurrences not yet delivered (keyboard handling adds)
-  int32_t key_code;
-  int32_t alternative_key_code;
-  uint8_t scan_code;             // of a user-defined key
-  uint8_t shift_flags;
-  BasicString* soft_key_text;    // null = none
-};
-constexpr int32_t KEY_TRAP_COUNT = 32;
-extern KeyTrapRecord KeyTrapTable[KEY_TRAP_COUNT];
-
-struct ButtonTrapRecord {
-  int32_t handler;
-  int64_t argument;
-  std::atomic<uint8_t> state;
-  std::atomic<uint8_t> pending;
-};
-struct InputDeviceRecord {
-  int32_t number;
-  int32_t kind;  // 1 = a device with button traps
-};
-constexpr int32_t INPUT_DEVICE_COUNT = 11;
-constexpr int32_t BUTTON_TRAP_COUNT = 65536;
-extern InputDeviceRecord InputDeviceTable[INPUT_DEVICE_COUNT + 1];  // numbered from 1
-extern int32_t InputDeviceCount;
-extern ButtonTrapRecord ButtonTrapTable[BUTTON_TRAP_COUNT];
-
+// ---- ON TIMER and TIMER --------------------------------------------------------------------
 enum : uint8_t { TIMER_IDLE = 0, TIMER_FIRED = 1, TIMER_DELIVERING = 2 };
 struct TimerRecord {
   uint8_t in_use;
@@ -105,40 +42,16 @@ void timer_wake();
 // Switches TimerTable record `index` to `state` (0 off, 1 on, 2 stopped), as the timer
 // statements do: the record's other fields are set first, the state last (release).
 void timer_switch(int32_t index, uint8_t state);
-
-// ---- Statement protocol (program thread) ---------------------------------------------
-// Called at a statement boundary when EventFlag is set: pauses, parks, reports errors,
-// delivers traps. May not return (parking).
-void service_events(int32_t source_line);
-void dispatch_trapped_events();
-// Marks the program thread done and sleeps for ever.
-[[noreturn]] void park_program_thread();
-// The floating-point exception handler: critical "Division by zero".
-void fpe_handler_install();
-
-// ---- Clock and timer ---------------------------------------------------------------------
-int64_t clock_ms();
-// Set once by start-up: time of day (ms since local midnight) and clock_ms at that moment.
-extern int32_t TimerBaseMs;
-extern int32_t TimerBaseClock;
-void timer_base_take();
-// Milliseconds since local midnight now, from the clock and the base; _at: for a given
-// clock_ms reading.
-uint32_t time_of_day_ms();
-uint32_t time_of_day_at(int64_t clock);
-// TIMER without and with the accuracy argument.
-float timer_single();
-double timer_double(double accuracy);
 // The ON TIMER scheduler; returns when StopRequest is seen.
 void timer_thread();
 // Enlarges TimerTable to `count` records (new ones zeroed), keeping TimerThread off the
 // table meanwhile. Program thread only. A smaller or equal count changes nothing.
 void timer_table_grow(int32_t count);
+// TIMER without and with the accuracy argument.
+float timer_single();
+double timer_double(double accuracy);
 
 // ---- Start-up and shutdown ---------------------------------------------------------------
-// The compiled program's entry, run_program; set by startup_main before any thread starts.
-// Entered again (with HandlerEntry set) to run an ON ERROR handler.
-extern void (*ProgramEntry)(int32_t);
 // The process entry: start-up, the threads, the window and its event loop. Never returns.
 [[noreturn]] void startup_main(int argc, char** argv, void (*program)(int32_t));
 // The same start-up without a window: the tables and the three worker threads, then it

@@ -1,8 +1,10 @@
 // The statement protocol's slow path: what the program thread does at a statement boundary
-// when EventFlag is set (pause, stop, error report, trap delivery), and parking.
+// when EventFlag is set (pause, stop, error report, trap delivery).
 #include "runtime/errors/errors.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
+#include "runtime/protocol/traps.h"
 #include "runtime/util/shared_word.h"
 
 namespace {
@@ -98,12 +100,6 @@ void service_events(int32_t source_line) {
     return;
   }
   dispatch_trapped_events();
-}
-
-void park_program_thread() {
-  fetch_or_release(ThreadsDone, 1);
-  while (load_acquire(StopRequest) == 0) platform_sleep_ms(16);
-  for (;;) platform_sleep_ms(16);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "runtime/files/files.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/util/shared_word.h"
 
 void shutdown_sequence() {

@@ -8,6 +8,9 @@
 #include "runtime/frame/frame.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/clock.h"
+#include "runtime/protocol/protocol.h"
+#include "runtime/protocol/traps.h"
 #include "runtime/screen/screen.h"
 #include "runtime/strings/strings.h"
 #include "runtime/util/pc_memory.h"
@@ -18,7 +21,6 @@
 
 extern char** environ;
 
-void (*ProgramEntry)(int32_t) = nullptr;
 int32_t EnvironmentCount = 0;
 
 namespace {

@@ -26,10 +26,19 @@
 #include "runtime/errors/errors.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/clock.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/util/shared_word.h"
 
 #include <cmath>
 #include <new>
+
+// Room for one record, the timer of ON TIMER without a number; start-up fills it.
+static TimerRecord FirstTimerRecord;
+TimerRecord* TimerTable = &FirstTimerRecord;
+int32_t TimerCount = 1;
+std::atomic<int32_t> TimerTableMoving{0};
+std::atomic<int32_t> TimerWake{0};
 
 namespace {
 

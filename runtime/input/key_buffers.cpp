@@ -2,9 +2,9 @@
 // the key-event ring and the scan-code queue of port 0x60; their readers on the program
 // thread, keyboard_clear, and the keyboard's part of start-up.
 #include "runtime/errors/errors.h"
-#include "runtime/frame/frame.h"
 #include "runtime/input/keyboard_internal.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/util/pc_memory.h"
 #include "runtime/util/shared_word.h"
 

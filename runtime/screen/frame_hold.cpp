@@ -7,8 +7,8 @@
 // the pages and DisplayPage are complete. Nested holds (a statement that calls another
 // holding operation) are absorbed by a depth count that only the program thread touches.
 #include "runtime/display/display.h"
-#include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/screen/screen_internal.h"
 
 namespace {

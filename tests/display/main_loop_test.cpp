@@ -4,8 +4,9 @@
 // end the process through the shutdown sequence. Each scenario runs the real main_loop in
 // a child process, because every one of them ends the process.
 #include "runtime/display/display.h"
-#include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/clock.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/util/pc_memory.h"
 #include "runtime/util/shared_word.h"
 

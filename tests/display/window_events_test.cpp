@@ -1,9 +1,9 @@
 // The window's own events as the run-time receives them: the hook's answers and the close
 // button's request, and the Pause key's autorepeat folded into repeated presses.
 #include "runtime/display/display.h"
-#include "runtime/frame/frame.h"
 #include "runtime/platform/window_events.h"
 #include "runtime/platform/window_events_internal.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/util/shared_word.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "runtime/display/display.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/util/shared_word.h"
 #include "tools/testkit/child_process.h"
 #include "tools/testkit/xvfb.h"

@@ -2,8 +2,8 @@
 // Error numbers and messages, raising an error, the "Unhandled Error #" dialog, critical
 // errors (in child processes: they end the process) and the alert boxes.
 #include "runtime/errors/errors.h"
-#include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/util/shared_word.h"
 #include "tools/testkit/testkit.h"
 

@@ -4,6 +4,8 @@
 #include "runtime/errors/errors.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
+#include "runtime/protocol/traps.h"
 #include "runtime/util/shared_word.h"
 #include "tools/testkit/testkit.h"
 

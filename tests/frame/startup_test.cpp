@@ -5,6 +5,8 @@
 #include "runtime/frame/frame.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
+#include "runtime/protocol/traps.h"
 #include "runtime/screen/screen.h"
 #include "runtime/strings/strings.h"
 #include "runtime/util/pc_memory.h"

@@ -3,6 +3,8 @@
 // falling behind, sleeping while idle, the table-moving handshake and stopping.
 #include "runtime/errors/errors.h"
 #include "runtime/frame/frame.h"
+#include "runtime/protocol/clock.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/util/shared_word.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "program/program.h"
 #include "program/statements.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
 #include "tests/input/input_testing.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // and the finish restores, the stop path, and the critical errors of the page copies.
 #include "runtime/display/fonts.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
 #include "tests/input/input_testing.h"
 
 #include <gtest/gtest.h>

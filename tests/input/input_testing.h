@@ -5,6 +5,7 @@
 
 #include "runtime/display/display.h"
 #include "runtime/input/input_internal.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/strings/strings.h"
 #include "tests/input/keyboard_testing.h"
 #include "tests/screen/screen_support.h"

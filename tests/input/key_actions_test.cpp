@@ -1,6 +1,8 @@
 // The keys that act instead of typing: Break, Pause and the key that ends it, the Alt+Enter
 // full-screen cycle, ON KEY traps (by key code and by user-defined scan code and shift
 // flags) with their swallowed releases, and soft keys typing their texts.
+#include "runtime/protocol/protocol.h"
+#include "runtime/protocol/traps.h"
 #include "runtime/strings/strings.h"
 #include "tests/input/keyboard_testing.h"
 

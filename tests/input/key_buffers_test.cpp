@@ -2,6 +2,7 @@
 // the scan codes of port 0x60, the key-event ring when it overflows, keyboard_clear, and the
 // keyboard's start-up seeding from the desktop's key state.
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
 #include "tests/input/keyboard_testing.h"
 
 #include <gtest/gtest.h>

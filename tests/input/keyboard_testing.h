@@ -4,8 +4,9 @@
 
 #include "runtime/display/display.h"
 #include "runtime/errors/errors.h"
-#include "runtime/frame/frame.h"
 #include "runtime/input/keyboard_internal.h"
+#include "runtime/protocol/protocol.h"
+#include "runtime/protocol/traps.h"
 #include "runtime/util/shared_word.h"
 
 #include <cstdint>

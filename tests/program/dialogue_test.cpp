@@ -6,9 +6,9 @@
 #include "tools/testkit/headless.h"
 
 #include "runtime/display/display.h"
-#include "runtime/frame/frame.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/util/shared_word.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // string mark, literals, and the statement-end sweep.
 #include "program/program.h"
 #include "runtime/errors/errors.h"
-#include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/util/shared_word.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // already has, a temporary item consumed after it, nothing printed while an error is pending.
 #include "program/program.h"
 #include "runtime/errors/errors.h"
-#include "runtime/frame/frame.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/screen/screen.h"
 #include "runtime/strings/strings_internal.h"
 #include "runtime/util/shared_word.h"

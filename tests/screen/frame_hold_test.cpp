@@ -5,6 +5,7 @@
 
 #include "runtime/display/display.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
 
 #include <gtest/gtest.h>
 

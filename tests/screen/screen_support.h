@@ -3,7 +3,7 @@
 #pragma once
 
 #include "runtime/errors/errors.h"
-#include "runtime/frame/frame.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/screen/screen.h"
 #include "runtime/strings/strings.h"
 #include "runtime/util/pc_memory.h"

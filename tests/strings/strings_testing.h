@@ -4,8 +4,8 @@
 #pragma once
 
 #include "runtime/errors/errors.h"
-#include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/strings/strings.h"
 #include "runtime/strings/strings_internal.h"
 #include "runtime/util/shared_word.h"

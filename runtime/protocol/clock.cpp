@@ -1,17 +1,12 @@
-// The millisecond clock every run-time timing rests on, the time-of-day base taken at
-// start-up, and the TIMER function derived from them.
-#include "runtime/errors/errors.h"
-#include "runtime/frame/frame.h"
-#include "runtime/platform/platform.h"
-#include "runtime/util/shared_word.h"
+// The millisecond clock and the time-of-day base taken at start-up.
+#include "runtime/protocol/clock.h"
 
-#include <cmath>
+#include "runtime/platform/platform.h"
 
 namespace {
 constexpr int64_t MS_PER_DAY = 86400000;
 }  // namespace
 
-// Written once by start-up on the main thread before any worker thread starts.
 int32_t TimerBaseMs = 0;
 int32_t TimerBaseClock = 0;
 
@@ -33,20 +28,3 @@ uint32_t time_of_day_at(int64_t clock) {
 }
 
 uint32_t time_of_day_ms() { return time_of_day_at(clock_ms()); }
-
-float timer_single() {
-  if (load_acquire(PendingError) != 0) return 0;
-  double seconds = time_of_day_ms() / 1000.0;
-  return float(std::nearbyint(seconds * 18.2) / 18.2);
-}
-
-double timer_double(double accuracy) {
-  if (load_acquire(PendingError) != 0) return 0;
-  if (!(accuracy > 0)) {
-    error_raise(5);
-    return 0;
-  }
-  double seconds = time_of_day_ms() / 1000.0;
-  double steps = 1.0 / accuracy;
-  return std::nearbyint(seconds * steps) / steps;
-}
