@@ -53,8 +53,10 @@ extern std::atomic<int32_t> InVerticalRetrace;
 // Readers: the renderer (window thread), hardware-image statements (program thread).
 extern std::atomic<int32_t> FramebufferObjectsAvailable;
 
-// Thread function of MainLoopThread; leaves only into the shutdown sequence.
-[[noreturn]] void main_loop();
+// MainLoopThread's loop. Returns when the program must end (a close request, or an exit
+// request the program does not trap), with MainLoopPause at 2; the thread's body
+// (main_loop_thread, in the frame) then runs the shutdown sequence.
+void main_loop();
 
 // Start-up steps of the display, in the order start-up calls them (before any worker
 // thread exists): the renderer's state cache, the frame ring, the hardware-image lists,

@@ -1,13 +1,13 @@
 // MainLoopThread: the run-time's pacemaker. About every 16 ms it checks for a request to end
 // the program, advances the BIOS tick count and marks the emulated vertical retrace; every
-// second pass is a frame opportunity. It leaves only into the shutdown sequence.
+// second pass is a frame opportunity. It returns when the program must end; what ending
+// means (stopping the other threads, closing the files) is the frame's business.
 //
 // THREADING: the requests it polls (MainLoopPause, ExitRequest, CloseRequest,
 // ChildProcessWait) are stored by other threads with release order and read here with
 // acquire order; its own answers (MainLoopPause 2, ChildProcessWait -1) go through
 // compare-and-swap so that a concurrent change by the requester is never overwritten.
 #include "runtime/display/display.h"
-#include "runtime/frame/frame.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/clock.h"
@@ -108,5 +108,4 @@ void main_loop() {
 
     lock_keys_sync();
   }
-  shutdown_sequence();
 }

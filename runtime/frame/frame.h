@@ -75,6 +75,8 @@ void startup_threads();
 // A request to end from the system (SIGTERM, SIGINT, SIGHUP), in signal context: asks the
 // main loop for the shutdown and takes every message box down. Start-up installs it.
 void shutdown_signal_request();
+// MainLoopThread's body: main_loop until the program must end, then the shutdown sequence.
+[[noreturn]] void main_loop_thread();
 
 // ---- CHAIN reception -----------------------------------------------------------------------
 // Run once before the first statement (program thread): when the command line ends in the

@@ -1,7 +1,8 @@
-// The shutdown sequence, on MainLoopThread once main_loop has left its loop: stop the other
+// The shutdown sequence, on MainLoopThread once main_loop has returned: stop the other
 // threads, wait until both have said so in ThreadsDone, close all files and end the process
 // with exit code 0. The window stays as it is until the process is gone. Also the request
 // that a signal to end makes.
+#include "runtime/display/display.h"
 #include "runtime/files/files.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
@@ -32,4 +33,9 @@ void shutdown_sequence() {
 void shutdown_signal_request() {
   fetch_or_release(ExitRequest, EXIT_REQUEST_SIGNAL);
   platform_message_boxes_dismiss();
+}
+
+void main_loop_thread() {
+  main_loop();
+  shutdown_sequence();
 }

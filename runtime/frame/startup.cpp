@@ -97,7 +97,7 @@ void startup_threads() {
   if (!platform_thread_start(program_thread)) error_raise(256);
   if (!platform_thread_start(timer_thread)) error_raise(256);
   store_release(ThreadsStarted, 1);
-  if (!platform_thread_start(main_loop)) error_raise(256);
+  if (!platform_thread_start(main_loop_thread)) error_raise(256);
 }
 
 void startup_headless(int argc, char** argv, void (*program)(int32_t)) {

@@ -4,6 +4,7 @@
 // end the process through the shutdown sequence. Each scenario runs the real main_loop in
 // a child process, because every one of them ends the process.
 #include "runtime/display/display.h"
+#include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/clock.h"
 #include "runtime/protocol/protocol.h"
@@ -54,7 +55,7 @@ bool wait_for(Condition condition, int timeout_ms) {
 // the close: the child must end with exit code 0 through the shutdown sequence.
 [[noreturn]] void main_loop_scenario(void (*scenario)()) {
   store_release(ThreadsDone, 3);
-  check(platform_thread_start(main_loop), "main_loop started");
+  check(platform_thread_start(main_loop_thread), "main_loop started");
   scenario();
   store_release(CloseRequest, 1);
   for (;;) platform_sleep_ms(100);
