@@ -4,11 +4,11 @@
 // screen every rule that keeps writes inside the pages is checked.
 #pragma once
 
-#include "runtime/display/fonts.h"
 #include "runtime/errors/errors.h"
 #include "runtime/files/files.h"
 #include "runtime/frame/frame.h"
 #include "runtime/protocol/protocol.h"
+#include "runtime/screen/fonts.h"
 #include "runtime/screen/screen.h"
 #include "runtime/strings/strings.h"
 #include "runtime/util/pc_memory.h"
@@ -147,9 +147,8 @@ inline int64_t dos_memory_changed(const std::vector<uint8_t>& before, size_t ski
 
 // A record's settings fit its own page: "" or what does not.
 inline std::string record_in_range(const ImageRecord* r) {
-  int32_t fw = r->font >= 0 && r->font < FONT_TABLE_SIZE ? FontCellWidth[r->font] : -1;
-  int32_t fh = r->font >= 0 && r->font < FONT_TABLE_SIZE ? FontCellHeight[r->font] : -1;
   if (!font_is_builtin(r->font)) return "font " + std::to_string(r->font);
+  int32_t fw = font_cell_width(r->font), fh = font_cell_height(r->font);
   int32_t columns = std::max(1, r->is_text || fw == 0 ? r->width : r->width / fw);
   int32_t rows = std::max(1, r->is_text || fh == 0 ? r->height : r->height / fh);
   if (r->view_top < 1 || r->view_top > r->view_bottom || r->view_bottom > rows)

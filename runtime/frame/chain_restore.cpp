@@ -2,11 +2,11 @@
 // file and rebuilds the sender's screen with SCREEN, WIDTH, the font and palette
 // statements, then each page's cells or pixels and its stored record. The stored records
 // come from outside, so only their settings are taken, brought into range for this page.
-#include "runtime/display/fonts.h"
 #include "runtime/errors/errors.h"
 #include "runtime/files/files.h"
 #include "runtime/frame/chain_internal.h"
 #include "runtime/frame/frame.h"
+#include "runtime/screen/fonts.h"
 #include "runtime/screen/screen.h"
 #include "runtime/util/shared_word.h"
 
@@ -42,10 +42,6 @@ bool size_beyond_fields(int32_t width, int32_t height, int32_t bytes_per_pixel) 
 }
 
 bool page_beyond_fields(int32_t page) { return page > CHAIN_LAST_PAGE; }
-
-int32_t font_cell(const int32_t* table, int32_t font) {
-  return font >= 0 && font < FONT_TABLE_SIZE ? table[font] : 0;
-}
 
 int32_t clamp(int32_t value, int32_t low, int32_t high) {
   return value < low ? low : value > high ? high : value;
@@ -105,8 +101,8 @@ ImageRecord record_in_range(const ImageRecord& own, const ImageRecord& stored) {
 
   // The text grid of this page in its font: the cursor inside it, the scrolling window
   // rows inside 1 to rows.
-  int32_t font_width = font_cell(FontCellWidth, r.font);
-  int32_t font_height = font_cell(FontCellHeight, r.font);
+  int32_t font_width = font_cell_width(r.font);
+  int32_t font_height = font_cell_height(r.font);
   int32_t columns = r.is_text || font_width == 0 ? r.width : r.width / font_width;
   int32_t rows = r.is_text || font_height == 0 ? r.height : r.height / font_height;
   if (columns < 1) columns = 1;

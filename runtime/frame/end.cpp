@@ -2,12 +2,12 @@
 // continue" alone on the bottom row of the page on display, waits for a fresh key press and
 // asks the run-time to close, parking the program thread for good.
 #include "runtime/display/display.h"
-#include "runtime/display/fonts.h"
 #include "runtime/files/files.h"
 #include "runtime/frame/frame.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/protocol.h"
+#include "runtime/screen/fonts.h"
 #include "runtime/screen/screen.h"
 #include "runtime/strings/strings.h"
 #include "runtime/util/shared_word.h"
@@ -18,7 +18,7 @@ namespace {
 // cell height of its font.
 int32_t end_last_row(const ImageRecord* page) {
   if (page->is_text) return page->height;
-  int32_t cell = page->font >= 0 && page->font < FONT_TABLE_SIZE ? FontCellHeight[page->font] : 0;
+  int32_t cell = font_cell_height(page->font);
   int32_t rows = cell > 0 ? page->height / cell : 0;
   return rows > 0 ? rows : 1;
 }

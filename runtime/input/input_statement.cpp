@@ -7,13 +7,13 @@
 // at the end (release), then load_acquires it until the producer has stored 0. StopRequest
 // is only read (acquire).
 #include "runtime/display/display.h"
-#include "runtime/display/fonts.h"
 #include "runtime/errors/errors.h"
 #include "runtime/input/input_internal.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/clock.h"
 #include "runtime/protocol/protocol.h"
+#include "runtime/screen/fonts.h"
 #include "runtime/screen/screen.h"
 #include "runtime/strings/strings.h"
 #include "runtime/util/shared_word.h"
@@ -37,11 +37,7 @@ bool cursor_is_bar(const ImageRecord* r) { return r->font > 31 || r->mode == 256
 // XORs the cursor's block with the foreground colour; drawing it twice removes it. Pixels
 // outside the surface (a cursor parked past the last column) are left alone.
 void cursor_toggle(ImageRecord* r) {
-  int32_t w = 0, h = 0;
-  if (r->font >= 0 && r->font < FONT_TABLE_SIZE) {
-    w = FontCellWidth[r->font];
-    h = FontCellHeight[r->font];
-  }
+  int32_t w = font_cell_width(r->font), h = font_cell_height(r->font);
   if (w == 0) w = 1;
   int32_t x0 = (r->cursor_column - 1) * w, y0 = (r->cursor_row - 1) * h;
   int32_t block_width = cursor_is_bar(r) ? 1 : w;

@@ -1,6 +1,6 @@
 // CLS and VIEW PRINT: clearing the page, the graphics viewport or the text scrolling
 // window, and setting that window.
-#include "runtime/display/fonts.h"
+#include "runtime/screen/fonts.h"
 #include "runtime/screen/screen_internal.h"
 
 namespace {
@@ -68,7 +68,7 @@ void cls(int32_t type, int64_t colour, int32_t flags) {
   }
 
   if (type_given && type == 2) {
-    int32_t fh = r->font >= 0 && r->font < FONT_TABLE_SIZE ? FontCellHeight[r->font] : 1;
+    int32_t fh = font_cell_height(r->font);
     pixel_area_clear(r, 0, (r->view_top - 1) * fh, r->width - 1, r->view_bottom * fh - 1, c);
     return;
   }

@@ -1,21 +1,10 @@
 // Setting up records for a mode, and the two ways of making one: over memory that belongs
 // to someone else (image_wrap, the pages inside DosMemory) or with memory of its own
 // (image_create).
-#include "runtime/display/fonts.h"
+#include "runtime/screen/fonts.h"
 #include "runtime/screen/screen_internal.h"
 
 #include <cstring>
-
-namespace {
-
-int32_t font_cell_width(int32_t font) {
-  return font >= 0 && font < FONT_TABLE_SIZE ? FontCellWidth[font] : 0;
-}
-int32_t font_cell_height(int32_t font) {
-  return font >= 0 && font < FONT_TABLE_SIZE ? FontCellHeight[font] : 0;
-}
-
-}  // namespace
 
 int32_t image_rows(const ImageRecord* r) {
   if (r->is_text) return r->height;

@@ -17,8 +17,8 @@
 //     new pages and DisplayPage are complete.
 // DisplayPage itself is published with release stores; the producer loads it with acquire.
 #include "runtime/display/display.h"
-#include "runtime/display/fonts.h"
 #include "runtime/errors/errors.h"
+#include "runtime/screen/fonts.h"
 #include "runtime/screen/screen_internal.h"
 #include "runtime/util/shared_word.h"
 

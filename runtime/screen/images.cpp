@@ -1,7 +1,7 @@
 // Program images: making, copying and freeing them, and the per-image settings (palette
 // entries, alpha blending, the font) with the font metric queries.
 #include "runtime/display/display.h"
-#include "runtime/display/fonts.h"
+#include "runtime/screen/fonts.h"
 #include "runtime/screen/screen_internal.h"
 
 #include <cstdlib>
@@ -151,7 +151,7 @@ void font_select(int32_t font, int32_t handle, bool given) {
   int32_t slot = image_or_write_page(handle, given);
   if (slot == 0) return;
   ImageRecord* r = image_record(slot);
-  if (r->is_text && !(FontFlags[font] & FONT_FLAG_MONOSPACE)) {
+  if (r->is_text && !(font_flags(font) & FONT_FLAG_MONOSPACE)) {
     error_raise(5);
     return;
   }
@@ -172,7 +172,7 @@ namespace {
 
 // Font metric of a given font (8, 14, 16 or a loaded font; error 258 otherwise) or of the
 // WritePage's font.
-int32_t font_metric(const int32_t* table, int32_t font, bool given) {
+int32_t font_metric(int32_t (*metric)(int32_t), int32_t font, bool given) {
   if (screen_error_pending()) return 0;
   if (given) {
     if (font != 8 && font != 14 && font != 16 && !font_is_loaded(font)) {
@@ -182,10 +182,10 @@ int32_t font_metric(const int32_t* table, int32_t font, bool given) {
   } else {
     font = WritePage.record->font;
   }
-  return font >= 0 && font < FONT_TABLE_SIZE ? table[font] : 0;
+  return metric(font);
 }
 
 }  // namespace
 
-int32_t font_width(int32_t font, bool given) { return font_metric(FontCellWidth, font, given); }
-int32_t font_height(int32_t font, bool given) { return font_metric(FontCellHeight, font, given); }
+int32_t font_width(int32_t font, bool given) { return font_metric(font_cell_width, font, given); }
+int32_t font_height(int32_t font, bool given) { return font_metric(font_cell_height, font, given); }

@@ -1,8 +1,8 @@
 // PRINT: text at the cursor of the WritePage with wrapping at the right edge, the pending
 // new line of a line that ended exactly at the edge, the control characters, the check
 // that moves an item to a new line, and the comma's print zones.
-#include "runtime/display/fonts.h"
 #include "runtime/platform/platform.h"
+#include "runtime/screen/fonts.h"
 #include "runtime/screen/screen_internal.h"
 #include "runtime/strings/strings.h"
 
@@ -17,14 +17,13 @@ constexpr int32_t PROPORTIONAL_ZONE = 112;
 
 // Font width of a pixel surface; 0 for a text page or a proportional font.
 int32_t pixel_font_width(const ImageRecord* r) {
-  if (r->is_text || r->font < 0 || r->font >= FONT_TABLE_SIZE) return 0;
-  return FontCellWidth[r->font];
+  return r->is_text ? 0 : font_cell_width(r->font);
 }
 bool proportional(const ImageRecord* r) { return !r->is_text && pixel_font_width(r) == 0; }
 
 // Pixels x1 to x2 of the cursor's text row in the background (proportional fonts).
 void row_span_clear(ImageRecord* r, int32_t x1, int32_t x2) {
-  int32_t fh = FontCellHeight[r->font];
+  int32_t fh = font_cell_height(r->font);
   int32_t y1 = (r->cursor_row - 1) * fh, y2 = y1 + fh - 1;
   if (x2 >= r->width) x2 = r->width - 1;
   if (y2 >= r->height) y2 = r->height - 1;

@@ -37,7 +37,7 @@ struct ImageRecord {
   uint32_t foreground;          // palette index, or 0xAARRGGBB on 32-bit images
   uint32_t background;
   uint32_t draw_colour;         // colour of the last point plotted
-  int32_t font;                 // font number (runtime/display/fonts.h)
+  int32_t font;                 // font number (runtime/screen/fonts.h)
   int16_t view_top;             // text scrolling window, 1-based inclusive rows
   int16_t view_bottom;
   int16_t cursor_column;        // 1-based; pixel x + 1 with a proportional font

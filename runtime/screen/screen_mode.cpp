@@ -3,7 +3,7 @@
 // The memory of the new pages is obtained before the old ones are released, so a SCREEN
 // that cannot get it (error 7) leaves the screen as it was.
 #include "runtime/display/display.h"
-#include "runtime/display/fonts.h"
+#include "runtime/screen/fonts.h"
 #include "runtime/screen/screen_internal.h"
 #include "runtime/util/pc_memory.h"
 
@@ -29,8 +29,8 @@ Geometry previous_geometry() {
   if (PageTable.length == 0 || PageTable.slots[0] == 0) return {0, 0};
   const ImageRecord* r = image_record(PageTable.slots[0]);
   if (r->is_text) return {r->width, r->height};
-  int32_t fw = r->font >= 0 && r->font < FONT_TABLE_SIZE ? FontCellWidth[r->font] : 0;
-  int32_t fh = r->font >= 0 && r->font < FONT_TABLE_SIZE ? FontCellHeight[r->font] : 0;
+  int32_t fw = font_cell_width(r->font);
+  int32_t fh = font_cell_height(r->font);
   return {r->width / (fw ? fw : 1), r->height / (fh ? fh : 1)};
 }
 

@@ -1,21 +1,18 @@
 // Drawing characters on the WritePage: one cell or glyph at the cursor, the new line with
 // scrolling of the text scrolling window, and the measuring of glyphs and text.
-#include "runtime/display/fonts.h"
+#include "runtime/screen/fonts.h"
 #include "runtime/screen/screen_internal.h"
 
 #include <cstring>
 
 namespace {
 
-int32_t cell_width(int32_t font) { return font >= 0 && font < FONT_TABLE_SIZE ? FontCellWidth[font] : 0; }
-int32_t cell_height(int32_t font) { return font >= 0 && font < FONT_TABLE_SIZE ? FontCellHeight[font] : 0; }
-
 // A glyph of a built-in font on a pixel surface; pixels outside the surface are skipped
 // (a surface may be smaller than one character cell).
 void glyph_draw(ImageRecord* r, uint8_t code) {
   const uint8_t* glyph = font_glyph(r->font, code);
   if (!glyph) return;  // a loaded font: no font engine draws it here
-  int32_t fw = cell_width(r->font), fh = cell_height(r->font);
+  int32_t fw = font_cell_width(r->font), fh = font_cell_height(r->font);
   bool doubled = fw == 16;
   int32_t x0 = (r->cursor_column - 1) * fw;
   int32_t y0 = (r->cursor_row - 1) * fh;
@@ -80,7 +77,7 @@ void new_line() {
     text_cells_fill(first + row_bytes * size_t(bottom - top), r->width,
                     text_attribute(r->foreground, r->background));
   } else {
-    int32_t fh = cell_height(r->font);
+    int32_t fh = font_cell_height(r->font);
     size_t line_bytes = size_t(r->width) * r->bytes_per_pixel;
     uint8_t* first = image_data(r) + size_t(top - 1) * size_t(fh) * line_bytes;
     std::memmove(first, first + size_t(fh) * line_bytes, size_t(fh) * line_bytes * size_t(bottom - top));
@@ -92,7 +89,7 @@ void new_line() {
 int32_t glyph_advance(uint8_t /*code*/) {
   // Built-in fonts are fixed-width; a proportional (loaded) font would be measured by the
   // font engine, which this run-time does not have, so it has no advance.
-  return cell_width(WritePage.record->font);
+  return font_cell_width(WritePage.record->font);
 }
 
 int32_t print_width_text(const uint8_t* chars, int32_t length, int32_t handle, bool given) {
@@ -102,13 +99,13 @@ int32_t print_width_text(const uint8_t* chars, int32_t length, int32_t handle, b
   const ImageRecord* r = image_record(slot);
   if (r->is_text) return length;
   if (length == 0) return 0;
-  int32_t fw = cell_width(r->font);
+  int32_t fw = font_cell_width(r->font);
   if (fw) return int32_t(int64_t(fw) * length > INT32_MAX ? INT32_MAX : int64_t(fw) * length);
 
   // Proportional font: print on a scratch strip and find the rightmost pixel it set. When
   // the strip cannot be made the text measures 0 (nothing outside any image is read).
   PageSelection write = WritePage, read = ReadPage;
-  int32_t fh = cell_height(r->font), font = r->font;
+  int32_t fh = font_cell_height(r->font), font = r->font;
   int32_t scratch = image_new(PIXEL_SIZE_LIMIT, fh > 0 ? fh : 1, 32, true);
   if (scratch >= 0) return 0;
   write_page_select(-scratch);

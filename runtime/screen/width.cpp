@@ -2,7 +2,7 @@
 // the size of a program image used as the screen, the font that fits a graphics mode, and
 // the printer's line width.
 #include "runtime/display/display.h"
-#include "runtime/display/fonts.h"
+#include "runtime/screen/fonts.h"
 #include "runtime/screen/screen_internal.h"
 
 #include <cstdlib>
@@ -11,10 +11,9 @@ int32_t PrinterWidth = 80;
 
 namespace {
 
-int32_t font_cell(const int32_t* table, int32_t font) {
-  int32_t v = font >= 0 && font < FONT_TABLE_SIZE ? table[font] : 0;
-  return v ? v : 1;
-}
+// Pixels per text column or row of a program image: a font without a fixed cell counts
+// its columns in pixels (as the cursor column of a proportional font does).
+int32_t pixels_per_cell(int32_t cell) { return cell ? cell : 1; }
 
 // Before the WritePage is reshaped: when it is a screen page, frame production stands still
 // and the screen's other pages are released. 1 when it is a screen page, 0 when it is not,
@@ -54,8 +53,8 @@ void text_width_set(const ImageRecord* r, bool columns_given, int32_t columns,
 // Program images (modes 32 and 256): new pixel memory of the size of the text grid.
 void image_width_set(ImageRecord* r, bool columns_given, int32_t columns, bool rows_given,
                      int32_t rows) {
-  int64_t width = columns_given ? int64_t(columns) * font_cell(FontCellWidth, r->font) : r->width;
-  int64_t height = rows_given ? int64_t(rows) * font_cell(FontCellHeight, r->font) : r->height;
+  int64_t width = columns_given ? int64_t(columns) * pixels_per_cell(font_cell_width(r->font)) : r->width;
+  int64_t height = rows_given ? int64_t(rows) * pixels_per_cell(font_cell_height(r->font)) : r->height;
   if (width > PIXEL_SIZE_LIMIT || height > PIXEL_SIZE_LIMIT) {
     error_raise(5);
     return;
@@ -91,7 +90,7 @@ int32_t graphics_font_fitting(const ImageRecord* r, bool columns_given, int32_t 
   int64_t w = r->width, h = r->height;
   bool width_fits = !columns_given || w == int64_t(columns) * 8;
   auto fits = [&](int32_t fh) { return width_fits && (!rows_given || h == int64_t(rows) * fh); };
-  int32_t taller = font_cell(FontCellHeight, r->font) > 8;
+  int32_t taller = font_cell_height(r->font) > 8;
   switch (r->mode) {
     case 1: case 2: case 7: case 8: case 13:
       return fits(8) ? 8 : 0;

@@ -1,7 +1,7 @@
 // INPUT on the screen: a refused keystroke vanishes without a trace (also at the right edge
 // and while the line scrolls the page), the drawn cursor of pixel pages, what entry saves
 // and the finish restores, the stop path, and the critical errors of the page copies.
-#include "runtime/display/fonts.h"
+#include "runtime/screen/fonts.h"
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/protocol.h"
 #include "tests/input/input_testing.h"
@@ -116,7 +116,7 @@ TEST_F(InputScreen, PixelPageShowsADrawnCursorOnlyWhileWaiting) {
   integer_variable();
   ImageRecord* r = WritePage.record;
   ASSERT_EQ(r->is_text, 0);
-  int32_t w = FontCellWidth[r->font], h = FontCellHeight[r->font];
+  int32_t w = font_cell_width(r->font), h = font_cell_height(r->font);
   print("? ", false);
   std::vector<uint32_t> blank = block(2 * w, 0, w, h);
   std::vector<uint32_t> cursor(blank.size());

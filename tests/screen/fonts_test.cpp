@@ -1,6 +1,6 @@
 // The built-in fonts: metrics of the six font numbers and the glyph tables converted from
 // the console fonts (code page 437 order, one byte per pixel, 0 or 255).
-#include "runtime/display/fonts.h"
+#include "runtime/screen/fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +37,13 @@ TEST(FontTables, MetricsOfTheBuiltInFonts) {
     int font, width, height;
   } cases[] = {{8, 8, 8}, {9, 16, 8}, {14, 8, 14}, {15, 16, 14}, {16, 8, 16}, {17, 16, 16}};
   for (const Case& c : cases) {
-    EXPECT_EQ(FontCellWidth[c.font], c.width) << c.font;
-    EXPECT_EQ(FontCellHeight[c.font], c.height) << c.font;
-    EXPECT_EQ(FontFlags[c.font], FONT_FLAG_MONOSPACE) << c.font;
+    EXPECT_EQ(font_cell_width(c.font), c.width) << c.font;
+    EXPECT_EQ(font_cell_height(c.font), c.height) << c.font;
+    EXPECT_EQ(font_flags(c.font), FONT_FLAG_MONOSPACE) << c.font;
     EXPECT_TRUE(font_is_builtin(c.font)) << c.font;
   }
   for (int font : {0, 7, 10, 13, 18, 32, 48}) {
-    EXPECT_EQ(FontCellWidth[font], 0) << font;
+    EXPECT_EQ(font_cell_width(font), 0) << font;
     EXPECT_FALSE(font_is_builtin(font)) << font;
   }
 }

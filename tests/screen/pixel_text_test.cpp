@@ -2,7 +2,7 @@
 // wrapping and scrolling in pixel rows, and the width of text.
 #include "tests/screen/screen_support.h"
 
-#include "runtime/display/fonts.h"
+#include "runtime/screen/fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 // The WritePage's pixels of one character cell as '#' (foreground), '.' (background) and
 // '?' (anything else), one line per pixel row.
 std::string cell_pixels(const ImageRecord* r, int column, int row, uint8_t foreground, uint8_t background) {
-  int fw = FontCellWidth[r->font], fh = FontCellHeight[r->font];
+  int fw = font_cell_width(r->font), fh = font_cell_height(r->font);
   std::string s;
   for (int y = (row - 1) * fh; y < row * fh; ++y) {
     for (int x = (column - 1) * fw; x < column * fw; ++x) {

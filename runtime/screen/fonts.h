@@ -1,6 +1,6 @@
-// Fonts: the metric tables indexed by font number and the built-in glyph tables of the
-// PC character set (code page 437). Text pages are sized and rendered with these, and the
-// text engine draws glyphs on pixel surfaces with them.
+// Fonts: the cell sizes and flags of each font number and the built-in glyph tables of the
+// PC character set (code page 437). Pages are sized by them and text is drawn with them, on
+// pixel surfaces here and in the frames the display renders.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +11,15 @@ constexpr int32_t FONT_TABLE_SIZE = 49;
 constexpr int32_t FONT_FLAG_MONOSPACE = 16;
 constexpr int32_t FONT_FIRST_LOADED = 32;
 
-// Filled once by start-up before any other thread exists, read-only afterwards (so every
-// thread may read them without synchronisation). Width 0 would mean a proportional font.
-extern int32_t FontCellWidth[FONT_TABLE_SIZE];
-extern int32_t FontCellHeight[FONT_TABLE_SIZE];
-extern int32_t FontFlags[FONT_TABLE_SIZE];
+// A font's cell in pixels. 0 for a number outside the font table, exactly as for a font
+// without a fixed cell (a number with no font, or a proportional one): both leave the
+// caller without a cell size, and every caller that divides by one tests for 0 first.
+// The metrics are filled once by start-up before any other thread exists and are
+// read-only afterwards, so any thread may ask.
+int32_t font_cell_width(int32_t font);
+int32_t font_cell_height(int32_t font);
+// FONT_FLAG_* bits of a font; 0 outside the table.
+int32_t font_flags(int32_t font);
 
 // One byte per pixel, 0 (background) or 255 (foreground), 8 bytes per glyph row, glyphs in
 // character-code order. Glyph c of the 8x8 font starts at byte 64*c, of the 8x16 font at
