@@ -6,10 +6,11 @@
 #include <cstdint>
 
 // THREADING: MainLoopThread runs main_loop and normally produce_frame; the program thread
-// writes the pages produce_frame reads and drives AutoDisplay, FrameHold, MainLoopPause,
-// ChildProcessWait and PreviousFrameValid; the window thread reads finished frames. Hand-overs
-// go only through the words below, polled with zero-length or 1 ms sleeps: a request is
-// stored with release order and its acknowledgement is read with acquire order.
+// writes the pages produce_frame reads and drives MainLoopPause, ChildProcessWait and the
+// frame handshake (AutoDisplay, FrameHold, PreviousFrameValid: screen/frame_handshake.h);
+// the window thread reads finished frames. Hand-overs go only through those words and the
+// ones below, polled with zero-length or 1 ms sleeps: a request is stored with release
+// order and its acknowledgement is read with acquire order.
 
 // ---- Frame production -----------------------------------------------------------------------
 // Writer: produce_frame (taking a slot). Readers: produce_frame, the renderer (stamps).
@@ -20,25 +21,12 @@ extern std::atomic<int64_t> LatestFrameOrder;
 // Frame opportunities so far (every second pass of main_loop); bit 3 is the blink phase.
 // Writer: main_loop. Readers: the text renderer, any thread.
 extern std::atomic<int32_t> FrameCounter;
-// 1 frames are produced automatically; 0 automatic display off; -1 one frame requested.
-// Writers: display statements and INPUT (program thread) 1 <-> 0 and 0 -> -1;
-// produce_frame -1 -> 0. Readers: main_loop, INPUT.
-extern std::atomic<int32_t> AutoDisplay;
-// 1 a statement asks produce_frame to stand still; 2 acknowledged; 0 released.
-// Writers: page-rebuilding statements (program thread) 0 -> 1, 2 -> 0; produce_frame 1 -> 2.
-extern std::atomic<int32_t> FrameHold;
 // 1 a statement asks main_loop to park; 2 parked (also set on the way to shutdown).
 // Writers: statements (program thread) 0 -> 1 and 2 -> 0; main_loop 1 -> 2.
 extern std::atomic<int32_t> MainLoopPause;
 // 1 SHELL waits for a child process; -1 main_loop has shown the last frame before it; 0 none.
 // Writers: SHELL (program thread) 0 -> 1, any -> 0; main_loop 1 -> -1. Reader: main_loop.
 extern std::atomic<int32_t> ChildProcessWait;
-// 1 the last published frame may serve as the base of the next.
-// Writers: produce_frame sets 1 on publishing; page-rebuilding statements clear it.
-extern std::atomic<int32_t> PreviousFrameValid;
-// 1 the next frame is rendered in full. Writers: full-screen changes (window thread,
-// keyboard handling) set 1; produce_frame clears it when it publishes.
-extern std::atomic<int32_t> ForceFullFrame;
 // Set to 1 at the end of every produce_frame call. Writer: produce_frame. Readers: any.
 extern std::atomic<int32_t> FramePassDone;
 // The emulated vertical retrace for port 0x3DA. Writer: main_loop sets 1 after its 15 ms

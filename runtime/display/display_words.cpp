@@ -5,12 +5,8 @@
 std::atomic<int64_t> NextFrameOrder{1};
 std::atomic<int64_t> LatestFrameOrder{0};
 std::atomic<int32_t> FrameCounter{0};
-std::atomic<int32_t> AutoDisplay{1};
-std::atomic<int32_t> FrameHold{0};
 std::atomic<int32_t> MainLoopPause{0};
 std::atomic<int32_t> ChildProcessWait{0};
-std::atomic<int32_t> PreviousFrameValid{0};
-std::atomic<int32_t> ForceFullFrame{0};
 std::atomic<int32_t> FramePassDone{0};
 std::atomic<int32_t> VerticalRetracePending{0};
 std::atomic<int32_t> InVerticalRetrace{0};

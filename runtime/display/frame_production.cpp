@@ -3,6 +3,7 @@
 // a slot of the frame ring and rendering the page join it with the frame ring.
 #include "runtime/display/display.h"
 #include "runtime/platform/platform.h"
+#include "runtime/screen/frame_handshake.h"
 #include "runtime/util/shared_word.h"
 
 namespace {

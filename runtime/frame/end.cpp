@@ -1,13 +1,13 @@
 // END: the program thread's last statement. It closes the files, shows "Press any key to
 // continue" alone on the bottom row of the page on display, waits for a fresh key press and
 // asks the run-time to close, parking the program thread for good.
-#include "runtime/display/display.h"
 #include "runtime/files/files.h"
 #include "runtime/frame/frame.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/protocol.h"
 #include "runtime/screen/fonts.h"
+#include "runtime/screen/frame_handshake.h"
 #include "runtime/screen/screen.h"
 #include "runtime/strings/strings.h"
 #include "runtime/util/shared_word.h"

@@ -6,7 +6,6 @@
 // hand-over). AutoDisplay is shared with the frame producer: INPUT stores 1 at entry and -1
 // at the end (release), then load_acquires it until the producer has stored 0. StopRequest
 // is only read (acquire).
-#include "runtime/display/display.h"
 #include "runtime/errors/errors.h"
 #include "runtime/input/input_internal.h"
 #include "runtime/input/keyboard.h"
@@ -14,6 +13,7 @@
 #include "runtime/protocol/clock.h"
 #include "runtime/protocol/protocol.h"
 #include "runtime/screen/fonts.h"
+#include "runtime/screen/frame_handshake.h"
 #include "runtime/screen/screen.h"
 #include "runtime/strings/strings.h"
 #include "runtime/util/shared_word.h"

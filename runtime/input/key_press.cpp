@@ -1,10 +1,10 @@
 // Key presses and releases: the road of a key code from a producer into the held keys, the
 // keys that act on the run-time (Break, Pause, Alt+Enter), ON KEY traps and soft keys, the
 // key-event ring, the scan codes and the BIOS keyboard buffer. See THREADING in keyboard.h.
-#include "runtime/display/display.h"
 #include "runtime/input/keyboard_internal.h"
 #include "runtime/protocol/protocol.h"
 #include "runtime/protocol/traps.h"
+#include "runtime/screen/frame_handshake.h"
 #include "runtime/strings/strings.h"
 #include "runtime/util/shared_word.h"
 

@@ -125,4 +125,4 @@ extern std::atomic<int32_t> FullScreenRequest;
 extern std::atomic<int32_t> FullScreenMode;
 // Writer: the keyboard (Alt+Enter). Reader: the renderer. 1 = linear filtering in full screen.
 extern std::atomic<int32_t> FullScreenSmooth;
-// ForceFullFrame, which Alt+Enter also sets, belongs to the display (display.h).
+// ForceFullFrame, which Alt+Enter also sets, is the frame handshake's (screen/frame_handshake.h).

@@ -6,9 +6,9 @@
 // and then reads nothing until it loads 0, which the program thread stores (release) after
 // the pages and DisplayPage are complete. Nested holds (a statement that calls another
 // holding operation) are absorbed by a depth count that only the program thread touches.
-#include "runtime/display/display.h"
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/protocol.h"
+#include "runtime/screen/frame_handshake.h"
 #include "runtime/screen/screen_internal.h"
 
 namespace {

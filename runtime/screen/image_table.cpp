@@ -16,7 +16,6 @@
 //     last read and then reads nothing until the statement stores 0 (release), after the
 //     new pages and DisplayPage are complete.
 // DisplayPage itself is published with release stores; the producer loads it with acquire.
-#include "runtime/display/display.h"
 #include "runtime/errors/errors.h"
 #include "runtime/screen/fonts.h"
 #include "runtime/screen/screen_internal.h"

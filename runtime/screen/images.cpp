@@ -1,7 +1,7 @@
 // Program images: making, copying and freeing them, and the per-image settings (palette
 // entries, alpha blending, the font) with the font metric queries.
-#include "runtime/display/display.h"
 #include "runtime/screen/fonts.h"
+#include "runtime/screen/frame_handshake.h"
 #include "runtime/screen/screen_internal.h"
 
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // pages, or a program image as the screen) and selects the active and visual pages.
 // The memory of the new pages is obtained before the old ones are released, so a SCREEN
 // that cannot get it (error 7) leaves the screen as it was.
-#include "runtime/display/display.h"
 #include "runtime/screen/fonts.h"
+#include "runtime/screen/frame_handshake.h"
 #include "runtime/screen/screen_internal.h"
 #include "runtime/util/pc_memory.h"
 

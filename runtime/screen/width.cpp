@@ -1,8 +1,8 @@
 // WIDTH: the text geometry of the screen (text mode rebuilds the screen through SCREEN 0),
 // the size of a program image used as the screen, the font that fits a graphics mode, and
 // the printer's line width.
-#include "runtime/display/display.h"
 #include "runtime/screen/fonts.h"
+#include "runtime/screen/frame_handshake.h"
 #include "runtime/screen/screen_internal.h"
 
 #include <cstdlib>

@@ -8,6 +8,7 @@
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/clock.h"
 #include "runtime/protocol/protocol.h"
+#include "runtime/screen/frame_handshake.h"
 #include "runtime/util/pc_memory.h"
 #include "runtime/util/shared_word.h"
 

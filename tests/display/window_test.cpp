@@ -2,7 +2,6 @@
 // The window on a virtual X server: csillag opens a 640 x 400 window titled "Untitled", the
 // close button ends it with exit code 0 through the main loop's shutdown without destroying
 // the window, and a display that cannot give OpenGL, or no display at all, ends it at once.
-#include "runtime/display/display.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/protocol.h"

@@ -4,8 +4,10 @@
 // the program thread parking when the run-time stops during INPUT.
 #include "program/program.h"
 #include "program/statements.h"
+#include "runtime/display/display.h"
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/protocol.h"
+#include "runtime/screen/frame_handshake.h"
 #include "tests/input/input_testing.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "runtime/screen/fonts.h"
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/protocol.h"
+#include "runtime/screen/frame_handshake.h"
 #include "tests/input/input_testing.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // keys run out); and snapshots of the editor after every pass.
 #pragma once
 
-#include "runtime/display/display.h"
 #include "runtime/input/input_internal.h"
 #include "runtime/protocol/protocol.h"
+#include "runtime/screen/frame_handshake.h"
 #include "runtime/strings/strings.h"
 #include "tests/input/keyboard_testing.h"
 #include "tests/screen/screen_support.h"

@@ -3,6 +3,7 @@
 // flags) with their swallowed releases, and soft keys typing their texts.
 #include "runtime/protocol/protocol.h"
 #include "runtime/protocol/traps.h"
+#include "runtime/screen/frame_handshake.h"
 #include "runtime/strings/strings.h"
 #include "tests/input/keyboard_testing.h"
 

@@ -2,11 +2,11 @@
 // BIOS buffer, the key-event ring and port 0x60.
 #pragma once
 
-#include "runtime/display/display.h"
 #include "runtime/errors/errors.h"
 #include "runtime/input/keyboard_internal.h"
 #include "runtime/protocol/protocol.h"
 #include "runtime/protocol/traps.h"
+#include "runtime/screen/frame_handshake.h"
 #include "runtime/util/shared_word.h"
 
 #include <cstdint>

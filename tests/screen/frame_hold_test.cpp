@@ -6,6 +6,7 @@
 #include "runtime/display/display.h"
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/protocol.h"
+#include "runtime/screen/frame_handshake.h"
 
 #include <gtest/gtest.h>
 

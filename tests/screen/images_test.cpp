@@ -2,7 +2,7 @@
 // selections, and the per-image settings (palette entries, blending, fonts).
 #include "tests/screen/screen_support.h"
 
-#include "runtime/display/display.h"
+#include "runtime/screen/frame_handshake.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // selections, and arguments that are refused before anything changes.
 #include "tests/screen/screen_support.h"
 
-#include "runtime/display/display.h"
+#include "runtime/screen/frame_handshake.h"
 
 #include <gtest/gtest.h>
 
