@@ -33,6 +33,14 @@ int32_t error_raise(int32_t number);
 // thread and asks the run-time to close. Errors 300-313 end the process after an OK box.
 void error_report();
 
+// What the run-time does when one of its item lists cannot grow (list_new answered null,
+// or list_add or list_remove answered with `failure`): a missing block shows two "Alert"
+// boxes, the message and the list's slot size; anything else is the critical "Out of
+// memory" (257). Either way the process ends with exit code 0.
+struct ItemList;
+enum ListFailure : int32_t;
+[[noreturn]] void error_list_failed(const ItemList* list, ListFailure failure);
+
 // Message boxes for every subsystem: the platform's box with no owner window.
 int32_t show_message_box(void* owner, const char* text, const char* caption, uint32_t type);
 void show_alert(const char* text);         // caption "Alert", OK button

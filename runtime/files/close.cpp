@@ -9,10 +9,22 @@ ItemList* ConnectionList = nullptr;
 ItemList* NetworkHostList = nullptr;
 ItemList* NetworkClientList = nullptr;
 
+namespace {
+
+// A list that start-up cannot make ends the process, as any of the run-time's lists that
+// cannot grow does.
+ItemList* connection_list_new() {
+  ItemList* list = list_new(sizeof(ConnectionRecord));
+  if (list == nullptr) error_list_failed(nullptr, LIST_NO_MEMORY);
+  return list;
+}
+
+}  // namespace
+
 void connection_lists_create() {
-  ConnectionList = list_new(sizeof(ConnectionRecord));
-  NetworkHostList = list_new(sizeof(ConnectionRecord));
-  NetworkClientList = list_new(sizeof(ConnectionRecord));
+  ConnectionList = connection_list_new();
+  NetworkHostList = connection_list_new();
+  NetworkClientList = connection_list_new();
 }
 
 // CONNECTIONS: negative file numbers name connection handles of the network statements.

@@ -20,9 +20,12 @@
 //   in place is safe; free_stack_moving marks the reallocation for anyone inspecting it.
 // - Item bytes are the caller's: list_add zero-fills a reused item before it stores the
 //   tag (release), so a reader that sees the tag sees the zeros.
+//
+// FAILURE: the list never decides what running out of memory means. Every allocation is
+// made before anything that depends on it changes, so an update that cannot get its memory
+// returns with no index issued or released, and says why (ListFailure) to its caller.
 #include "runtime/util/item_list.h"
 
-#include "runtime/errors/errors.h"
 #include "runtime/platform/platform.h"
 
 #include <cstddef>
@@ -36,11 +39,6 @@ namespace {
 
 // Slots are rounded up to this, so that every item is aligned like a malloc'd object.
 constexpr int64_t SLOT_ALIGNMENT = alignof(std::max_align_t);
-// The tables and the record: a critical "Out of memory", which ends the process.
-[[noreturn]] void list_out_of_memory() {
-  error_raise(257);
-  platform_exit(0);
-}
 
 void* list_calloc(size_t count, size_t size) {
   if (ListFailNextAllocation.exchange(0, std::memory_order_acq_rel) != 0) return nullptr;
@@ -58,33 +56,27 @@ void list_lock(ItemList* list) {
 
 void list_unlock(ItemList* list) { store_release(list->update_busy, 0); }
 
-// The list would point at a block that does not exist: tell the user, then end the
-// process rather than continue.
-[[noreturn]] void list_block_failed(const ItemList* list) {
-  show_alert("list_add: failed to allocate new buffer, structure size:");
-  show_alert_number(list->slot_size);
-  platform_exit(0);
-}
-
-// Opens the next block, of capacity 2c + 1, as the current one.
-void list_block_open(ItemList* list) {
+// Opens the next block, of capacity 2c + 1, as the current one. False, with nothing
+// changed, when the block table is full or the block cannot be allocated.
+bool list_block_open(ItemList* list) {
   int64_t capacity = 2 * int64_t(list->current_capacity) + 1;
-  if (capacity > INT32_MAX || list->block_count + 1 >= LIST_BLOCK_TABLE_SIZE)
-    list_block_failed(list);
+  if (capacity > INT32_MAX || list->block_count + 1 >= LIST_BLOCK_TABLE_SIZE) return false;
   auto* block = static_cast<uint8_t*>(list_calloc(size_t(capacity) + 1, size_t(list->slot_size)));
-  if (block == nullptr) list_block_failed(list);
+  if (block == nullptr) return false;
   list->current_block = block;
   list->current_capacity = int32_t(capacity);
   list->current_used = 0;
   list->blocks[++list->block_count] = block;
+  return true;
 }
 
 // Replaces the index table by one of capacity 2c + 1; the old one is kept for readers.
-void list_index_table_grow(ItemList* list) {
+// False, with nothing changed, when the new table cannot be allocated.
+bool list_index_table_grow(ItemList* list) {
   int64_t capacity = 2 * int64_t(list->index_capacity) + 1;
-  if (capacity >= INT32_MAX) list_out_of_memory();
+  if (capacity >= INT32_MAX) return false;
   auto** table = static_cast<uint8_t**>(list_calloc(size_t(capacity) + 1, sizeof(uint8_t*)));
-  if (table == nullptr) list_out_of_memory();
+  if (table == nullptr) return false;
   store_release(list->index_table_moving, 1);
   uint8_t** old = load_acquire(list->index_table);
   int32_t highest = load_acquire(list->highest_index);
@@ -93,18 +85,22 @@ void list_index_table_grow(ItemList* list) {
   store_release(list->index_table, table);
   list->index_capacity = int32_t(capacity);
   store_release(list->index_table_moving, 0);
+  return true;
 }
 
-// Makes room for one more released index: 2c + 2 entries, capacity 2c + 1.
-void list_free_stack_grow(ItemList* list) {
+// Makes room for one more released index: 2c + 2 entries, capacity 2c + 1. False, with the
+// stack as it was, when it cannot be reallocated.
+bool list_free_stack_grow(ItemList* list) {
   int64_t capacity = 2 * int64_t(list->free_capacity) + 1;
-  if (capacity >= INT32_MAX) list_out_of_memory();
+  if (capacity >= INT32_MAX) return false;
   store_release(list->free_stack_moving, 1);
   void* stack = list_realloc(list->free_stack, (size_t(capacity) + 1) * sizeof(int32_t));
-  if (stack == nullptr) list_out_of_memory();
-  list->free_stack = static_cast<int32_t*>(stack);
-  list->free_capacity = int32_t(capacity);
+  if (stack != nullptr) {
+    list->free_stack = static_cast<int32_t*>(stack);
+    list->free_capacity = int32_t(capacity);
+  }
   store_release(list->free_stack_moving, 0);
+  return stack != nullptr;
 }
 
 }  // namespace
@@ -112,33 +108,42 @@ void list_free_stack_grow(ItemList* list) {
 ItemList* list_new(int32_t item_size) {
   if (item_size < 0) item_size = 0;
   int64_t slot_size = (int64_t(item_size) + 4 + SLOT_ALIGNMENT - 1) / SLOT_ALIGNMENT * SLOT_ALIGNMENT;
-  if (slot_size > INT32_MAX) list_out_of_memory();
+  if (slot_size > INT32_MAX) return nullptr;
   auto* list = new (std::nothrow) ItemList{};
-  if (list == nullptr) list_out_of_memory();
+  if (list == nullptr) return nullptr;
   list->item_size = item_size;
   list->slot_size = int32_t(slot_size);
   // One-byte placeholders: block 1 has capacity 0, so the first add opens a real block.
   auto* placeholder = static_cast<uint8_t*>(std::calloc(1, 1));
   list->free_stack = static_cast<int32_t*>(std::calloc(1, 1));
-  if (placeholder == nullptr || list->free_stack == nullptr) list_out_of_memory();
+  if (placeholder == nullptr || list->free_stack == nullptr) {
+    std::free(placeholder);
+    std::free(list->free_stack);
+    delete list;
+    return nullptr;
+  }
   list->blocks[1] = placeholder;
   list->current_block = placeholder;
   list->block_count = 1;
   return list;
 }
 
-int32_t list_add(ItemList* list) {
+int32_t list_add(ItemList* list, ListFailure* failure) {
   list_lock(list);
-  int32_t index;
+  int32_t index = 0;
+  ListFailure why = LIST_OK;
   if (list->free_count > 0) {
     index = list->free_stack[list->free_count--];
     uint8_t* slot = load_acquire(list->index_table)[index];
     std::memset(slot, 0, size_t(list->item_size));
     store_release(*list_slot_tag(list, slot), index);
+  } else if (list->current_used + 1 > list->current_capacity && !list_block_open(list)) {
+    why = LIST_NO_BLOCK;
+  } else if (load_acquire(list->highest_index) + 1 > list->index_capacity &&
+             !list_index_table_grow(list)) {
+    why = LIST_NO_MEMORY;
   } else {
-    if (list->current_used + 1 > list->current_capacity) list_block_open(list);
     index = load_acquire(list->highest_index) + 1;
-    if (index > list->index_capacity) list_index_table_grow(list);
     uint8_t* slot = list->current_block + size_t(list->slot_size) * size_t(++list->current_used);
     // The tag word comes to life here; the block's zeros were never a tag before.
     new (slot + list->slot_size - 4) std::atomic<int32_t>(index);
@@ -146,22 +151,30 @@ int32_t list_add(ItemList* list) {
     store_release(list->highest_index, index);
   }
   list_unlock(list);
+  if (failure != nullptr) *failure = why;
   return index;
 }
 
-int32_t list_remove(ItemList* list, int32_t index) {
+int32_t list_remove(ItemList* list, int32_t index, ListFailure* failure) {
   list_lock(list);
   int32_t result = 0;
+  ListFailure why = LIST_OK;
   if (index > 0 && index <= load_acquire(list->highest_index)) {
     std::atomic<int32_t>* tag = list_slot_tag(list, load_acquire(list->index_table)[index]);
     if (load_acquire(*tag) != 0) {
-      store_release(*tag, 0);
-      if (list->free_count + 1 > list->free_capacity) list_free_stack_grow(list);
-      list->free_stack[++list->free_count] = index;
-      result = -1;
+      // Room on the free-index stack first: an index released without it could never be
+      // issued again.
+      if (list->free_count + 1 > list->free_capacity && !list_free_stack_grow(list)) {
+        why = LIST_NO_MEMORY;
+      } else {
+        store_release(*tag, 0);
+        list->free_stack[++list->free_count] = index;
+        result = -1;
+      }
     }
   }
   list_unlock(list);
+  if (failure != nullptr) *failure = why;
   return result;
 }
 

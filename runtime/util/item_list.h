@@ -42,15 +42,25 @@ struct ItemList {
   std::atomic<uint8_t> update_busy;
 };
 
-// A new, empty list for items of item_size bytes. Lives until list_free.
+// Why an update could not be made. A failed update issues or releases nothing, and the
+// list stays as usable as it was. What running out means is the caller's to decide (the
+// run-time's own lists end the process: error_list_failed).
+enum ListFailure : int32_t {
+  LIST_OK = 0,
+  LIST_NO_BLOCK = 1,   // no memory for the next block of slots, or every block is in use
+  LIST_NO_MEMORY = 2,  // no memory to grow the index table or the free-index stack
+};
+
+// A new, empty list for items of item_size bytes, or null when memory cannot be obtained.
+// Lives until list_free.
 ItemList* list_new(int32_t item_size);
 // The new item's index (1 or more); its item is zero-filled and aligned as malloc aligns.
-// If memory for a new block cannot be obtained, shows two "Alert" boxes (the message and
-// the slot size) and ends the process with exit code 0.
-int32_t list_add(ItemList* list);
+// 0 when the list cannot grow; then *failure, when given, says why (LIST_OK otherwise).
+int32_t list_add(ItemList* list, ListFailure* failure = nullptr);
 // -1 when the index was in use and is now released; 0 when it was out of range or already
-// released. The item's bytes stay as they are until the index is reused.
-int32_t list_remove(ItemList* list, int32_t index);
+// released, and 0 with *failure LIST_NO_MEMORY when the free-index stack cannot grow (the
+// index then stays in use). The item's bytes stay as they are until the index is reused.
+int32_t list_remove(ItemList* list, int32_t index, ListFailure* failure = nullptr);
 // The item's index, or 0 once it has been released.
 int32_t list_index_of(const ItemList* list, const void* item);
 // Releases the list and all its memory. No other thread may be using it.

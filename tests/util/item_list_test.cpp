@@ -1,6 +1,7 @@
 // labels: threads
 // The item list: index issue and reuse, zero-filled and stable items, rejected indices,
 // running out of memory, and two threads adding, reading and removing at once.
+#include "runtime/errors/errors.h"
 #include "runtime/platform/platform.h"
 #include "runtime/util/item_list.h"
 
@@ -144,13 +145,65 @@ TEST(ListNew, AlignsItemsAndKeepsTheTagBehindEveryByteOfTheItem) {
   }
 }
 
-// ---- Running out of memory (each case in a child process) ---------------------------
+// ---- Running out of memory ----------------------------------------------------------------
 
+TEST(ListOutOfMemory, ReportedToTheCallerWithNothingIssuedOrReleased) {
+  struct Case {
+    const char* name;
+    int32_t item_size;
+    int32_t adds_before;      // list_add calls that succeed first
+    bool failing_remove;      // the failing update is list_remove(1), not list_add
+    ListFailure failure;
+    int32_t index_after;      // what list_add issues once memory is back
+  } cases[] = {
+      {"first block", 8, 0, false, LIST_NO_BLOCK, 1},
+      {"later block", 40, 1, false, LIST_NO_BLOCK, 2},
+      {"index table", 8, 3, false, LIST_NO_MEMORY, 4},
+      {"free-index stack", 8, 1, true, LIST_NO_MEMORY, 2},
+  };
+  for (const Case& c : cases) {
+    ItemList* list = list_new(c.item_size);
+    for (int32_t i = 1; i <= c.adds_before; ++i) ASSERT_EQ(list_add(list), i) << c.name;
+    ListFailure failure = LIST_OK;
+    ListFailNextAllocation = 1;
+    if (c.failing_remove) {
+      EXPECT_EQ(list_remove(list, 1, &failure), 0) << c.name;
+      EXPECT_NE(list_get(list, 1), nullptr) << c.name << ": the index stays in use";
+    } else {
+      EXPECT_EQ(list_add(list, &failure), 0) << c.name;
+    }
+    EXPECT_EQ(failure, c.failure) << c.name;
+    EXPECT_EQ(list_add(list, &failure), c.index_after) << c.name;
+    EXPECT_EQ(failure, LIST_OK) << c.name;
+    if (c.failing_remove) {
+      EXPECT_EQ(list_remove(list, 1), -1) << c.name << ": released at the retry";
+    }
+    for (int32_t i = 1; i <= c.index_after; ++i) {
+      if (void* item = list_get(list, i)) {
+        EXPECT_EQ(list_index_of(list, item), i) << c.name;
+      }
+    }
+    list_free(list);
+  }
+}
+
+// Each case in a child process: the run-time's answer to a list that cannot grow.
 namespace {
 
 int32_t print_box(const char* text, const char* caption, uint32_t) {
   std::fprintf(stderr, "[%s] %s\n", caption, text);
   return IDOK;
+}
+
+// What the run-time's own lists do with a failed update.
+void add_or_end(ItemList* list) {
+  ListFailure failure = LIST_OK;
+  if (list_add(list, &failure) == 0) error_list_failed(list, failure);
+}
+
+void remove_or_end(ItemList* list, int32_t index) {
+  ListFailure failure = LIST_OK;
+  if (list_remove(list, index, &failure) == 0 && failure != LIST_OK) error_list_failed(list, failure);
 }
 
 }  // namespace
@@ -166,7 +219,7 @@ TEST(ListOutOfMemory, EndsTheProcessAfterSayingWhy) {
        [] {
          ItemList* list = list_new(8);
          ListFailNextAllocation = 1;
-         list_add(list);
+         add_or_end(list);
        },
        "\\[Alert\\] list_add: failed to allocate new buffer, structure size:\n\\[Alert\\] 16\n"},
       {"later block",
@@ -174,7 +227,7 @@ TEST(ListOutOfMemory, EndsTheProcessAfterSayingWhy) {
          ItemList* list = list_new(40);
          list_add(list);
          ListFailNextAllocation = 1;
-         list_add(list);
+         add_or_end(list);
        },
        "\\[Alert\\] list_add: failed to allocate new buffer, structure size:\n\\[Alert\\] 48\n"},
       {"index table",
@@ -184,7 +237,7 @@ TEST(ListOutOfMemory, EndsTheProcessAfterSayingWhy) {
          list_add(list);  // opens the 3-slot block and grows the table to 3
          list_add(list);
          ListFailNextAllocation = 1;
-         list_add(list);  // slot 3 of that block: no new block, but the table grows to 7
+         add_or_end(list);  // slot 3 of that block: no new block, but the table grows to 7
        },
        "Out of memory"},
       {"free-index stack",
@@ -192,7 +245,7 @@ TEST(ListOutOfMemory, EndsTheProcessAfterSayingWhy) {
          ItemList* list = list_new(8);
          list_add(list);
          ListFailNextAllocation = 1;
-         list_remove(list, 1);
+         remove_or_end(list, 1);
        },
        "Out of memory"},
   };
