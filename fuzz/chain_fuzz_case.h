@@ -196,7 +196,7 @@ inline std::string run(const uint8_t* data, size_t size) {
   std::memcpy(before.data(), DosMemory, DOS_MEMORY_SIZE);
 
   chain_receive();
-  bool error = load_acquire(PendingError) != 0;
+  bool error = error_pending();
   std::filesystem::current_path(folder());
 
   std::string broken;

@@ -55,7 +55,7 @@ bool program_print_item(BasicString* item) {
   // The item is printed from the characters it already has, with no copy of its own: the
   // fit check and PRINT neither change nor move a string (they make none), so a copy would
   // only double the memory that a long item such as a line of a billion stars takes.
-  bool printable = load_acquire(PendingError) == 0;
+  bool printable = !error_pending();
   if (printable) {
     print_fit_check(item);
     print_string(item, false);

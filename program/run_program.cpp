@@ -89,7 +89,7 @@ retry12:
   program_label(90.0, 13);
 retry13:
   if (string_release_temporaries(TempMark, string_equal(AStr, program_literal("i"))) != 0 ||
-      load_acquire(PendingError) != 0) {
+      error_pending()) {
     if (program_event_test(13)) goto retry13;
     goto line4;
   }
@@ -97,7 +97,7 @@ retry13:
   program_label(100.0, 14);
 retry14:
   if (string_release_temporaries(TempMark, string_equal(AStr, program_literal("n"))) != 0 ||
-      load_acquire(PendingError) != 0) {
+      error_pending()) {
     if (program_event_test(14)) goto retry14;
   retry14_print:
     if (program_print_item(program_literal("Koszonom hogy hasznaltad a szoftvert!")))

@@ -15,15 +15,21 @@ int32_t InErrorHandler = 0;
 int32_t ErrValue = 0;
 double ErlValue = 0;
 
-int32_t error_raise(int32_t number) {
-  if (const CriticalError* c = critical_error_find(number)) {
-    char caption[32];
-    if (c->caption == nullptr)
-      std::snprintf(caption, sizeof caption, "Critical Error #%d", int(number - 500));
-    show_message_box(nullptr, c->text, c->caption ? c->caption : caption,
-                     MB_OK | MB_SYSTEMMODAL);
-    platform_exit(0);
+void error_critical(int32_t number) {
+  const CriticalError* c = critical_error_find(number);
+  const char* caption = c != nullptr ? c->caption : "Critical Error";
+  char numbered[32];
+  if (caption == nullptr) {
+    std::snprintf(numbered, sizeof numbered, "Critical Error #%d", int(number - 500));
+    caption = numbered;
   }
+  show_message_box(nullptr, c != nullptr ? c->text : error_message(number), caption,
+                   MB_OK | MB_SYSTEMMODAL);
+  platform_exit(0);
+}
+
+int32_t error_raise(int32_t number) {
+  if (critical_error_find(number) != nullptr) error_critical(number);
   if (number <= 0) number = 5;
   // The first error of a statement wins. The number moves in only from 0, so an error
   // raised on another thread at the same moment cannot overwrite the one already pending.

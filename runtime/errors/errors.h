@@ -2,6 +2,8 @@
 // statement, the "Unhandled Error #" dialog, critical errors, and the alert boxes.
 #pragma once
 
+#include "runtime/util/shared_word.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -11,8 +13,13 @@
 //
 // Writer: error_raise (program thread; any thread may, and moves it from 0 only, by
 // compare-exchange, so the first error wins); cleared by error_report (program thread).
-// Readers: every statement-level operation (program thread). 0 = no error pending.
+// Readers: every statement-level operation (program thread), through error_pending().
+// 0 = no error pending.
 extern std::atomic<int32_t> PendingError;
+
+// The test every statement-level operation makes first: true while an error is pending, and
+// then the operation does nothing. Acquire: the raiser's writes before the number are seen.
+inline bool error_pending() { return load_acquire(PendingError) != 0; }
 
 // ON ERROR state; only the program thread touches it, and this program sets no handler.
 extern int32_t ErrorHandlerActive;
@@ -24,9 +31,15 @@ extern double ErlValue;
 const char* error_message(int32_t number);
 
 // Records `number` as the statement's error and sets EventFlag; returns the number now
-// pending (an earlier error wins). 0 and negative numbers become 5. A critical number shows
-// its box and ends the process with exit code 0, whatever is pending.
+// pending (an earlier error wins). 0 and negative numbers become 5. A critical number is
+// handed to error_critical and does not return; code that knows its number is critical
+// calls error_critical itself, so that the compiler knows too.
 int32_t error_raise(int32_t number);
+
+// The critical errors (11, 256-263, 270, 271, 502-518): shows the number's box and ends the
+// process with exit code 0, whatever is pending. Any thread may call it. A number without a
+// critical box gets "Critical Error" and its ordinary message, so the call never returns.
+[[noreturn]] void error_critical(int32_t number);
 
 // The error service at a statement's end (program thread): shows the dialog for
 // PendingError at ErrorSourceLine. Yes clears the error and returns; No parks the program

@@ -11,8 +11,7 @@ void error_list_failed(const ItemList* list, ListFailure failure) {
     // process rather than continue.
     show_alert("list_add: failed to allocate new buffer, structure size:");
     show_alert_number(list->slot_size);
-  } else {
-    error_raise(257);  // critical: "Out of memory", ends the process
+    platform_exit(0);
   }
-  platform_exit(0);
+  error_critical(257);  // "Out of memory"
 }

@@ -36,7 +36,7 @@ int32_t file_connection_highest() {
 void file_connection_close(int32_t /*index*/) {}
 
 void file_close(int32_t file_number, int32_t one_file) {
-  if (load_acquire(PendingError) != 0) return;
+  if (error_pending()) return;
   if (one_file) {
     if (file_number < 0) {
       file_connection_close(~file_number);

@@ -27,7 +27,7 @@ bool kill_match(const char* name, void* context) {
 }  // namespace
 
 void file_kill_bytes(const uint8_t* pattern, int32_t pattern_length) {
-  if (load_acquire(PendingError) != 0) return;
+  if (error_pending()) return;
   std::string native = file_name_native(pattern, pattern_length);
   size_t split = native.rfind('/');
   KillRun run{split == std::string::npos ? std::string() : native.substr(0, split + 1), 0, 0};

@@ -95,7 +95,7 @@ bool open_settle(int32_t index, int32_t mode, int64_t record_length) {
   if (mode == FILE_MODE_RANDOM) {
     record.record_length = record_length;
     record.record_buffer = static_cast<uint8_t*>(std::calloc(size_t(record_length), 1));
-    if (record.record_buffer == nullptr) error_raise(ERROR_RECORD_BUFFER_MEMORY);
+    if (record.record_buffer == nullptr) error_critical(ERROR_RECORD_BUFFER_MEMORY);
   } else if (mode == FILE_MODE_APPEND) {
     int64_t end = platform_file_seek_end(handle);
     if (end < 0) {
@@ -123,7 +123,7 @@ bool open_settle(int32_t index, int32_t mode, int64_t record_length) {
 void file_open_bytes(const uint8_t* name, int32_t name_length, int32_t mode, int32_t access,
                      int32_t lock, int32_t file_number, int64_t record_length,
                      int32_t record_length_given) {
-  if (load_acquire(PendingError) != 0) return;
+  if (error_pending()) return;
   if (mode == 0) mode = FILE_MODE_RANDOM;
   if (mode < FILE_MODE_RANDOM || mode > FILE_MODE_APPEND || access < FILE_ACCESS_NONE ||
       access > FILE_ACCESS_WRITE || lock < FILE_LOCK_NONE || lock > FILE_LOCK_WRITE) {

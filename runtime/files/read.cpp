@@ -50,7 +50,7 @@ void file_record_read(int32_t index, int64_t position, uint8_t* buffer, int64_t 
 
 void file_get(int32_t file_number, int64_t position, const MemoryBlock* block,
               int32_t position_given) {
-  if (load_acquire(PendingError) != 0) return;
+  if (error_pending()) return;
   int32_t index = record_for_reading(file_number);
   if (index < 0) return;
   FileRecord& record = FileRecordTable.records[index];
@@ -88,7 +88,7 @@ void file_get(int32_t file_number, int64_t position, const MemoryBlock* block,
   }
   int64_t start = at == -1 ? record.position : at;
   file_record_read(index, at, buffer, length);
-  if (load_acquire(PendingError) != 0) return;
+  if (error_pending()) return;
   // A block shorter than the record still moves on by one whole record.
   if (record.mode == FILE_MODE_RANDOM && length < record.record_length) {
     int64_t next = 0;
@@ -102,7 +102,7 @@ void file_get(int32_t file_number, int64_t position, const MemoryBlock* block,
 }
 
 void file_read_at(int32_t file_number, int64_t position, void* buffer, int64_t count) {
-  if (load_acquire(PendingError) != 0) return;
+  if (error_pending()) return;
   int32_t index = record_for_reading(file_number);
   if (index < 0) return;
   if (!FileRecordTable.records[index].readable) {

@@ -28,7 +28,7 @@ void number_table_grow(int32_t n) {
     if (capacity < n) capacity = n;
     if (capacity > FILE_NUMBER_LIMIT) capacity = FILE_NUMBER_LIMIT;
     void* grown = std::realloc(table.entries, size_t(capacity + 1) * sizeof(int32_t));
-    if (grown == nullptr) error_raise(ERROR_NUMBER_TABLE_MEMORY);
+    if (grown == nullptr) error_critical(ERROR_NUMBER_TABLE_MEMORY);
     table.entries = static_cast<int32_t*>(grown);
     if (table.capacity < 0) table.entries[0] = -1;  // never used
     table.capacity = int32_t(capacity);
@@ -43,13 +43,13 @@ void record_table_grow() {
   FileRecordTableRecord& table = FileRecordTable;
   int32_t capacity = 2 * table.capacity + 1;
   void* records = std::realloc(table.records, size_t(capacity) * sizeof(FileRecord));
-  if (records == nullptr) error_raise(ERROR_RECORD_TABLE_MEMORY);
+  if (records == nullptr) error_critical(ERROR_RECORD_TABLE_MEMORY);
   table.records = static_cast<FileRecord*>(records);
   void* handles = std::realloc(table.handles, size_t(capacity) * sizeof(PlatformFile));
-  if (handles == nullptr) error_raise(ERROR_RECORD_TABLE_MEMORY);
+  if (handles == nullptr) error_critical(ERROR_RECORD_TABLE_MEMORY);
   table.handles = static_cast<PlatformFile*>(handles);
   void* indices = std::realloc(FreeFileRecords.indices, size_t(capacity) * sizeof(int32_t));
-  if (indices == nullptr) error_raise(ERROR_RECORD_TABLE_MEMORY);
+  if (indices == nullptr) error_critical(ERROR_RECORD_TABLE_MEMORY);
   FreeFileRecords.indices = static_cast<int32_t*>(indices);
   FreeFileRecords.capacity = capacity;
   table.capacity = capacity;
@@ -63,14 +63,14 @@ void memory_block_set(MemoryBlock* block, void* address, int32_t length) {
 }
 
 int32_t file_number_state(int32_t file_number) {
-  if (load_acquire(PendingError) != 0) return 0;
+  if (error_pending()) return 0;
   if (file_number < 1 || file_number > FILE_NUMBER_LIMIT) return -2;
   number_table_grow(file_number);
   return FileNumberTable.entries[file_number] == -1 ? 0 : 1;
 }
 
 int32_t file_freefile() {
-  if (load_acquire(PendingError) != 0) return 0;
+  if (error_pending()) return 0;
   for (int32_t n = 1; n <= FileNumberTable.size; ++n)
     if (FileNumberTable.entries[n] == -1) return n;
   return FileNumberTable.size + 1;

@@ -20,8 +20,6 @@ namespace {
 // The largest width or height a record can hold.
 constexpr int32_t SIZE_FIELD_LIMIT = 65535;
 
-bool error_pending() { return load_acquire(PendingError) != 0; }
-
 // One 32-bit little-endian word at the file's current position (0 when nothing could be
 // read: a short file or a pending error reads as the end of the sections).
 int32_t word_read(int32_t file_number) {

@@ -90,7 +90,7 @@ void service_events(int32_t source_line) {
     if (load_acquire(StopRequest) != 0) park_program_thread();
     platform_sleep_ms(10);
   }
-  if (load_acquire(PendingError) != 0) {
+  if (error_pending()) {
     ErrorSourceLine = source_line;
     error_report();
     if (ResumeRequest) {
@@ -103,7 +103,7 @@ void service_events(int32_t source_line) {
 }
 
 namespace {
-void fpe_handler() { error_raise(11); }
+void fpe_handler() { error_critical(11); }
 }  // namespace
 
 void fpe_handler_install() { platform_fpe_handler_set(fpe_handler); }

@@ -94,10 +94,10 @@ void startup_tables(int argc, char** argv) {
 }
 
 void startup_threads() {
-  if (!platform_thread_start(program_thread)) error_raise(256);
-  if (!platform_thread_start(timer_thread)) error_raise(256);
+  if (!platform_thread_start(program_thread)) error_critical(256);
+  if (!platform_thread_start(timer_thread)) error_critical(256);
   store_release(ThreadsStarted, 1);
-  if (!platform_thread_start(main_loop_thread)) error_raise(256);
+  if (!platform_thread_start(main_loop_thread)) error_critical(256);
 }
 
 void startup_headless(int argc, char** argv, void (*program)(int32_t)) {

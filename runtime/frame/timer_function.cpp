@@ -8,13 +8,13 @@
 #include <cmath>
 
 float timer_single() {
-  if (load_acquire(PendingError) != 0) return 0;
+  if (error_pending()) return 0;
   double seconds = time_of_day_ms() / 1000.0;
   return float(std::nearbyint(seconds * 18.2) / 18.2);
 }
 
 double timer_double(double accuracy) {
-  if (load_acquire(PendingError) != 0) return 0;
+  if (error_pending()) return 0;
   if (!(accuracy > 0)) {
     error_raise(5);
     return 0;

@@ -144,10 +144,7 @@ void timer_switch(int32_t index, uint8_t state) {
 void timer_table_grow(int32_t count) {
   if (count <= TimerCount) return;
   auto* table = new (std::nothrow) TimerRecord[size_t(count)]();
-  if (table == nullptr) {
-    error_raise(257);  // critical: "Out of memory", ends the process
-    platform_exit(0);
-  }
+  if (table == nullptr) error_critical(257);  // "Out of memory"
   store_release(TimerTableMoving, 1);
   timer_wake();
   while (load_acquire(TimerTableMoving) != 2 && fetch_add_release(TimerThreadsRunning, 0) > 0)

@@ -10,7 +10,7 @@
 // processor away and looks once more before it answers; a key that is waiting is returned
 // without that detour.
 BasicString* inkey() {
-  if (load_acquire(PendingError) != 0) return string_new(0, 1);
+  if (error_pending()) return string_new(0, 1);
   KeyPair pair;
   if (!key_queue_take(&pair)) {
     platform_yield();

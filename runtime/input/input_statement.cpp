@@ -154,9 +154,9 @@ void editor_enter(int32_t count, uint8_t newline) {
   set_read_page(e.edited_page);
   // Handles of images are negative; -1 (a reserved slot) reports failure.
   e.entry_image = image_copy(e.edited_page, 0, 0);
-  if (e.entry_image >= -1) error_raise(CRITICAL_ENTRY_IMAGE);
+  if (e.entry_image >= -1) error_critical(CRITICAL_ENTRY_IMAGE);
   e.scratch_image = image_copy(e.edited_page, 0, 0);
-  if (e.scratch_image >= -1) error_raise(CRITICAL_SCRATCH_IMAGE);
+  if (e.scratch_image >= -1) error_critical(CRITICAL_SCRATCH_IMAGE);
   ImageRecord* page = WritePage.record;
   e.saved_column = page->cursor_column;
   e.saved_row = page->cursor_row;
@@ -187,7 +187,7 @@ void editor_finish() {
 }  // namespace
 
 void input_statement(int32_t count, uint8_t newline) {
-  if (load_acquire(PendingError) != 0) return;
+  if (error_pending()) return;
   if (count < 1 || count > INPUT_VARIABLES_MAX) {
     error_raise(5);
     return;

@@ -110,7 +110,7 @@ int32_t scan_code_read() {
 
 // ---- Clearing ------------------------------------------------------------------------------------
 void keyboard_clear(int32_t buffer, uint8_t buffer_given) {
-  if (load_acquire(PendingError) != 0) return;
+  if (error_pending()) return;
   if (buffer_given && (buffer < KEYBOARD_QUEUE || buffer > KEYBOARD_SCAN_CODES)) {
     error_raise(5);
     return;

@@ -35,7 +35,7 @@ void viewport_clear(ImageRecord* r, uint32_t c) {
 }  // namespace
 
 void cls(int32_t type, int64_t colour, int32_t flags) {
-  if (screen_error_pending()) return;
+  if (error_pending()) return;
   ImageRecord* r = WritePage.record;
   bool type_given = flags & 1, colour_given = flags & 2;
   if ((colour_given && r->bytes_per_pixel != 4 && (colour < 0 || colour > r->colour_mask)) ||
@@ -92,7 +92,7 @@ void cls(int32_t type, int64_t colour, int32_t flags) {
 }
 
 void view_print(int32_t top, int32_t bottom, bool given) {
-  if (screen_error_pending()) return;
+  if (error_pending()) return;
   ImageRecord* r = WritePage.record;
   int32_t rows = image_rows(r);
   if (given) {

@@ -122,7 +122,7 @@ void colour_apply(ImageRecord* r, Target target, int64_t value) {
 }  // namespace
 
 void colour_set(int64_t foreground, int64_t background, int64_t /*border*/, int32_t flags) {
-  if (screen_error_pending() || (flags & 7) == 0) return;
+  if (error_pending() || (flags & 7) == 0) return;
   ImageRecord* r = WritePage.record;
   const ColourRule* rule = nullptr;
   for (const ColourRule& c : COLOUR_RULES)

@@ -49,20 +49,14 @@ void image_palette_set(ImageRecord* r, uint32_t* palette) {
 
 namespace {
 
-// Exhausted memory for the table itself ends the process (a critical error never returns).
-[[noreturn]] void out_of_memory(int32_t number) {
-  error_raise(number);
-  std::abort();
-}
-
 // Adds one block of zero-filled slots. Critical error 502 when it cannot.
 void image_table_grow() {
-  if (ImageTable.capacity > INT32_MAX - IMAGE_TABLE_STEP) out_of_memory(502);
+  if (ImageTable.capacity > INT32_MAX - IMAGE_TABLE_STEP) error_critical(502);
   auto* block = static_cast<ImageSlot*>(image_memory_alloc(sizeof(ImageSlot) * IMAGE_TABLE_STEP));
-  if (!block) out_of_memory(502);
+  if (!block) error_critical(502);
   auto** blocks = static_cast<ImageSlot**>(
       std::realloc(ImageTable.blocks, sizeof(ImageSlot*) * size_t(ImageTable.block_count + 1)));
-  if (!blocks) out_of_memory(502);
+  if (!blocks) error_critical(502);
   blocks[ImageTable.block_count] = block;
   ImageTable.blocks = blocks;
   ImageTable.block_count += 1;
@@ -73,10 +67,10 @@ void image_table_grow() {
 
 // Room for IMAGE_TABLE_STEP more released slots. Critical error 503 when it cannot.
 void free_slot_stack_grow() {
-  if (FreeSlotStack.capacity > INT32_MAX - IMAGE_TABLE_STEP) out_of_memory(503);
+  if (FreeSlotStack.capacity > INT32_MAX - IMAGE_TABLE_STEP) error_critical(503);
   int32_t capacity = FreeSlotStack.capacity + IMAGE_TABLE_STEP;
   auto* slots = static_cast<int32_t*>(image_memory_alloc(sizeof(int32_t) * size_t(capacity)));
-  if (!slots) out_of_memory(503);
+  if (!slots) error_critical(503);
   if (FreeSlotStack.top >= 0)
     std::memcpy(slots, FreeSlotStack.slots, sizeof(int32_t) * size_t(FreeSlotStack.top + 1));
   std::free(FreeSlotStack.slots);
@@ -181,7 +175,7 @@ void screen_tables_startup() {
   image_table_grow();
   free_slot_stack_grow();
   PageTable.slots = static_cast<int32_t*>(image_memory_alloc(sizeof(int32_t)));
-  if (!PageTable.slots) out_of_memory(502);
+  if (!PageTable.slots) error_critical(502);
   PageTable.length = 1;
   PageTable.capacity = 1;
   // Slots 0 and 1 are never images, so neither handle 0 nor -1 names one.

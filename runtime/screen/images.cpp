@@ -17,7 +17,7 @@ int32_t image_or_write_page(int32_t handle, bool given) {
 }  // namespace
 
 int32_t image_new(int32_t width, int32_t height, int32_t mode, bool mode_given) {
-  if (screen_error_pending()) return 0;
+  if (error_pending()) return 0;
   if (width <= 0 || height <= 0 || (mode_given && !mode_shape(mode))) {
     error_raise(5);
     return 0;
@@ -41,7 +41,7 @@ int32_t image_new(int32_t width, int32_t height, int32_t mode, bool mode_given) 
 }
 
 int32_t image_copy(int32_t handle, int32_t target_mode, int32_t flags) {
-  if (screen_error_pending()) return 0;
+  if (error_pending()) return 0;
   int32_t source = image_handle_resolve(handle);
   if (source == 0) return -1;
   const ImageRecord* from = image_record(source);
@@ -83,7 +83,7 @@ int32_t image_copy(int32_t handle, int32_t target_mode, int32_t flags) {
 }
 
 void image_free(int32_t handle, bool given) {
-  if (screen_error_pending()) return;
+  if (error_pending()) return;
   int32_t slot = WritePage.slot;
   if (given) {
     if (handle >= 0) {
@@ -111,7 +111,7 @@ void image_free_all() {
 }
 
 void palette_set_entry(int32_t index, uint32_t value, int32_t handle, bool given) {
-  if (screen_error_pending()) return;
+  if (error_pending()) return;
   int32_t slot = image_or_write_page(handle, given);
   if (slot == 0) return;
   uint32_t* palette = image_palette(image_record(slot));
@@ -123,7 +123,7 @@ void palette_set_entry(int32_t index, uint32_t value, int32_t handle, bool given
 }
 
 void blend_enable(int32_t handle, bool given) {
-  if (screen_error_pending()) return;
+  if (error_pending()) return;
   int32_t slot = image_or_write_page(handle, given);
   if (slot == 0) return;
   ImageRecord* r = image_record(slot);
@@ -135,7 +135,7 @@ void blend_enable(int32_t handle, bool given) {
 }
 
 void blend_disable(int32_t handle, bool given) {
-  if (screen_error_pending()) return;
+  if (error_pending()) return;
   int32_t slot = image_or_write_page(handle, given);
   if (slot == 0) return;
   ImageRecord* r = image_record(slot);
@@ -143,7 +143,7 @@ void blend_disable(int32_t handle, bool given) {
 }
 
 void font_select(int32_t font, int32_t handle, bool given) {
-  if (screen_error_pending()) return;
+  if (error_pending()) return;
   if (!font_is_builtin(font) && !font_is_loaded(font)) {
     error_raise(258);
     return;
@@ -173,7 +173,7 @@ namespace {
 // Font metric of a given font (8, 14, 16 or a loaded font; error 258 otherwise) or of the
 // WritePage's font.
 int32_t font_metric(int32_t (*metric)(int32_t), int32_t font, bool given) {
-  if (screen_error_pending()) return 0;
+  if (error_pending()) return 0;
   if (given) {
     if (font != 8 && font != 14 && font != 16 && !font_is_loaded(font)) {
       error_raise(258);

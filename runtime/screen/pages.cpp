@@ -45,13 +45,13 @@ int32_t page_get(int32_t page) {
 }
 
 void set_write_page(int32_t handle) {
-  if (screen_error_pending()) return;
+  if (error_pending()) return;
   int32_t slot = image_handle_resolve(handle);
   if (slot) write_page_select(slot);
 }
 
 void set_read_page(int32_t handle) {
-  if (screen_error_pending()) return;
+  if (error_pending()) return;
   int32_t slot = image_handle_resolve(handle);
   if (slot) read_page_select(slot);
 }
@@ -61,7 +61,7 @@ int32_t get_read_page() { return -ReadPage.slot; }
 int32_t get_display_page() { return -load_acquire(DisplayPage.slot); }
 
 void page_copy(int32_t source, int32_t target) {
-  if (screen_error_pending()) return;
+  if (error_pending()) return;
   int32_t slots[2] = {0, 0};
   int32_t handles[2] = {source, target};
   for (int i = 0; i < 2; ++i) {

@@ -119,12 +119,12 @@ void rect_fill_on(ImageRecord* r, int32_t x1, int32_t y1, int32_t x2, int32_t y2
 }
 
 void pixel_write(int32_t x, int32_t y, uint32_t colour) {
-  if (screen_error_pending()) return;
+  if (error_pending()) return;
   pixel_write_on(WritePage.record, x, y, colour);
 }
 
 uint32_t pixel_read(int32_t x, int32_t y) {
-  if (screen_error_pending()) return 0;
+  if (error_pending()) return 0;
   ImageRecord* r = ReadPage.record;
   if (r->is_text) return 0;
   if (r->bytes_per_pixel == 1) return image_data(r)[size_t(y) * r->width + x] & r->colour_mask;
@@ -132,6 +132,6 @@ uint32_t pixel_read(int32_t x, int32_t y) {
 }
 
 void rect_fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
-  if (screen_error_pending()) return;
+  if (error_pending()) return;
   rect_fill_on(WritePage.record, x1, y1, x2, y2, colour);
 }

@@ -119,7 +119,7 @@ void cursor_left(ImageRecord* r) {
 }  // namespace
 
 void print_text(const uint8_t* chars, int32_t length, bool newline) {
-  if (screen_error_pending()) return;
+  if (error_pending()) return;
   ImageRecord* r = WritePage.record;
   if (r->pending_newline) {
     if (length > 0) {
@@ -183,7 +183,7 @@ void print_text(const uint8_t* chars, int32_t length, bool newline) {
 }
 
 void print_fit_check_text(const uint8_t* chars, int32_t length) {
-  if (screen_error_pending()) return;
+  if (error_pending()) return;
   ImageRecord* r = WritePage.record;
   if (r->pending_newline || r->cursor_column == 1) return;
   if (r->is_text) {
@@ -196,7 +196,7 @@ void print_fit_check_text(const uint8_t* chars, int32_t length) {
 }
 
 void print_next_zone() {
-  if (screen_error_pending()) return;
+  if (error_pending()) return;
   ImageRecord* r = WritePage.record;
   if (r->pending_newline) {
     new_line();

@@ -10,9 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// True while the statement has an error pending: statements then do nothing.
-inline bool screen_error_pending() { return load_acquire(PendingError) != 0; }
-
 // ---- Modes -------------------------------------------------------------------------------
 struct ModeShape {
   int32_t mode;

@@ -210,7 +210,7 @@ void write_page_reset() {
 
 void screen_set(int32_t mode, int32_t /*colour_switch*/, int32_t active, int32_t visual,
                 int32_t flags) {
-  if (screen_error_pending()) return;
+  if (error_pending()) return;
   bool mode_given = flags & 1, active_given = flags & 4, visual_given = flags & 8;
   if (DefaultScreenUntouched == 1 && !(flags == 1 && mode == 0)) DefaultScreenUntouched = 0;
 
@@ -316,7 +316,7 @@ void screen_set(int32_t mode, int32_t /*colour_switch*/, int32_t active, int32_t
       }
     }
   }
-  if ((active_given || visual_given) && !screen_error_pending()) {
+  if ((active_given || visual_given) && !error_pending()) {
     int32_t slot = page_get(visual);
     if (slot == 0) {
       error_raise(7);

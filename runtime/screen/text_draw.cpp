@@ -93,7 +93,7 @@ int32_t glyph_advance(uint8_t /*code*/) {
 }
 
 int32_t print_width_text(const uint8_t* chars, int32_t length, int32_t handle, bool given) {
-  if (screen_error_pending()) return 0;
+  if (error_pending()) return 0;
   int32_t slot = given ? image_handle_resolve(handle) : WritePage.slot;
   if (slot == 0) return 0;
   const ImageRecord* r = image_record(slot);

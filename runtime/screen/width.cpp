@@ -136,7 +136,7 @@ void graphics_width_set(ImageRecord* r, bool columns_given, int32_t columns, boo
 }  // namespace
 
 void width_set(int32_t device, int32_t columns, int32_t rows, int32_t flags) {
-  if (screen_error_pending()) return;
+  if (error_pending()) return;
   bool columns_given = flags & 1, rows_given = flags & 2;
   if (device == 2) {
     if (columns_given && !rows_given && columns >= 1 && columns <= 255)

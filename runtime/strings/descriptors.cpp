@@ -16,7 +16,7 @@ BasicString* descriptor_acquire() {
   }
   if (DescriptorPool.next == DESCRIPTOR_BLOCK_RECORDS) {
     auto* block = static_cast<DescriptorBlock*>(memory_obtain(sizeof(DescriptorBlock), true));
-    if (!block) error_raise(CRITICAL_DESCRIPTOR_POOL);
+    if (!block) error_critical(CRITICAL_DESCRIPTOR_POOL);
     block->previous = DescriptorPool.block;
     DescriptorPool.block = block;
     DescriptorPool.next = 0;
@@ -29,7 +29,7 @@ void descriptor_release(BasicString* s) {
     size_t capacity = DescriptorPool.free_capacity * 2;
     auto* stack = static_cast<BasicString**>(
         memory_resize(DescriptorPool.free_stack, sizeof(BasicString*) * capacity));
-    if (!stack) error_raise(CRITICAL_DESCRIPTOR_POOL);
+    if (!stack) error_critical(CRITICAL_DESCRIPTOR_POOL);
     DescriptorPool.free_stack = stack;
     DescriptorPool.free_capacity = capacity;
   }

@@ -22,7 +22,7 @@ size_t heap_offset_of(const uint8_t* chars) {
 void heap_grow(size_t size) {
   uintptr_t old_start = uintptr_t(StringHeap.start);
   auto* start = static_cast<uint8_t*>(memory_resize(StringHeap.start, size));
-  if (!start) error_raise(CRITICAL_HEAP_GROW);
+  if (!start) error_critical(CRITICAL_HEAP_GROW);
   StringHeap.start = start;
   StringHeap.size = size;
   // A heap grows mostly for one long string about to be filled (STRING$ of a billion
@@ -53,7 +53,7 @@ void heap_compact(size_t r) {
     StringHeap.used = cursor;
   }
   if (r + 2 * StringHeap.used + STRING_SLACK < StringHeap.size) return;
-  if (r > SIZE_MAX / 4 || StringHeap.size > SIZE_MAX / 4) error_raise(CRITICAL_HEAP_GROW);
+  if (r > SIZE_MAX / 4 || StringHeap.size > SIZE_MAX / 4) error_critical(CRITICAL_HEAP_GROW);
   heap_grow(r + 2 * StringHeap.size);
 }
 
@@ -78,7 +78,7 @@ void heap_list_trim() {
 
 BasicString* string_new(uint32_t length, uint8_t temporary) {
   // The length field is signed: a longer string is a request no memory can hold.
-  if (length > uint32_t(INT32_MAX)) error_raise(CRITICAL_HEAP_GROW);
+  if (length > uint32_t(INT32_MAX)) error_critical(CRITICAL_HEAP_GROW);
   uint8_t* chars = heap_reserve(length, STRING_SLACK);
   BasicString* s = descriptor_acquire();
   s->length = int32_t(length);

@@ -28,11 +28,11 @@ void string_list_append(StringList& list, BasicString* s) {
   if (list.count > list.capacity) {
     list_compact(list);
     if (list.count >= list.capacity / 2) {
-      if (list.capacity > INT32_MAX / 2 - 1) error_raise(list.critical_error);
+      if (list.capacity > INT32_MAX / 2 - 1) error_critical(list.critical_error);
       int32_t capacity = list.capacity * 2;
       auto* slots = static_cast<BasicString**>(
           memory_resize(list.slots, sizeof(BasicString*) * (size_t(capacity) + 1)));
-      if (!slots) error_raise(list.critical_error);
+      if (!slots) error_critical(list.critical_error);
       list.slots = slots;
       list.capacity = capacity;
     }

@@ -44,7 +44,7 @@ StringList list_obtain(int32_t capacity, int32_t critical) {
   list.critical_error = critical;
   list.slots = static_cast<BasicString**>(
       memory_obtain(sizeof(BasicString*) * (size_t(list.capacity) + 1), true));
-  if (!list.slots) error_raise(critical);
+  if (!list.slots) error_critical(critical);
   return list;
 }
 
@@ -58,7 +58,7 @@ void strings_memory_init(size_t heap_size, int32_t list_capacity) {
   DescriptorPool.free_capacity = DESCRIPTOR_FREE_STACK_INITIAL;
   DescriptorPool.free_stack = static_cast<BasicString**>(
       memory_obtain(sizeof(BasicString*) * DescriptorPool.free_capacity, false));
-  if (!DescriptorPool.block || !DescriptorPool.free_stack) error_raise(CRITICAL_DESCRIPTOR_POOL);
+  if (!DescriptorPool.block || !DescriptorPool.free_stack) error_critical(CRITICAL_DESCRIPTOR_POOL);
 
   HeapStringList = list_obtain(list_capacity, CRITICAL_HEAP_LIST);
   SegmentStringList = list_obtain(list_capacity, CRITICAL_SEGMENT_LIST);
@@ -69,12 +69,12 @@ void strings_memory_init(size_t heap_size, int32_t list_capacity) {
   TempStringList.count = 1;
   TempStringList.slots = static_cast<BasicString**>(
       memory_obtain(sizeof(BasicString*) * (size_t(TempStringList.capacity) + 1), true));
-  if (!TempStringList.slots) error_raise(CRITICAL_TEMP_LIST);
+  if (!TempStringList.slots) error_critical(CRITICAL_TEMP_LIST);
 
   StringHeap = {};
   StringHeap.size = heap_size;
   StringHeap.start = static_cast<uint8_t*>(memory_obtain(heap_size, false));
-  if (!StringHeap.start) error_raise(CRITICAL_HEAP_GROW);
+  if (!StringHeap.start) error_critical(CRITICAL_HEAP_GROW);
 
   // The segment string area: offsets 0-255 stay free, the top 8 bytes are reserved.
   SegmentStringArea.start = DosMemory + SEGMENT_AREA_OFFSET;

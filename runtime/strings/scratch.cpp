@@ -12,7 +12,7 @@ namespace {
 
 void scratch_block_take(size_t size) {
   auto* block = static_cast<uint8_t*>(memory_obtain(size, false));
-  if (!block) error_raise(CRITICAL_SCRATCH_BLOCK);
+  if (!block) error_critical(CRITICAL_SCRATCH_BLOCK);
   ScratchStack.base = block;
   ScratchStack.top = block;
   ScratchStack.limit = block + size;
@@ -31,7 +31,7 @@ void* scratch_alloc(size_t size) {
     return at;
   }
   size_t previous = size_t(ScratchStack.limit - ScratchStack.base);
-  if (previous > SIZE_MAX / 4 || size > SIZE_MAX / 2) error_raise(CRITICAL_SCRATCH_BLOCK);
+  if (previous > SIZE_MAX / 4 || size > SIZE_MAX / 2) error_critical(CRITICAL_SCRATCH_BLOCK);
   scratch_block_take(size + 2 * previous);
   ScratchStack.top += size;
   return ScratchStack.base;

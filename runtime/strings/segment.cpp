@@ -30,12 +30,12 @@ void segment_descriptor_write(BasicString* s) {
 void segment_descriptor_attach(BasicString* s, int32_t critical) {
   SegmentAreaRecord& area = SegmentStringArea;
   area.top -= SEGMENT_DESCRIPTOR_SIZE;
-  if (area.top < area.used) error_raise(critical);
+  if (area.top < area.used) error_critical(critical);
   if (!s->in_segment_area && segment_contains(s->chars)) {
     // A fixed buffer inside the segment: the descriptor must not land on its characters.
     int64_t first = segment_offset_of(s->chars);
     int64_t end = first + s->length;
-    if (area.top < end && area.top + SEGMENT_DESCRIPTOR_SIZE > first) error_raise(critical);
+    if (area.top < end && area.top + SEGMENT_DESCRIPTOR_SIZE > first) error_critical(critical);
   }
   s->segment_descriptor = area.start + area.top;
   s->segment_descriptor_offset = uint16_t(area.top);
@@ -56,7 +56,7 @@ void segment_compact(size_t r) {
     cursor += s->length;
   }
   area.used = cursor;
-  if (size_t(area.used) + r > size_t(area.top)) error_raise(CRITICAL_SEGMENT_FULL);
+  if (size_t(area.used) + r > size_t(area.top)) error_critical(CRITICAL_SEGMENT_FULL);
 }
 
 uint8_t* segment_reserve(size_t n) {

@@ -77,7 +77,7 @@ BasicString* string_rtrim(BasicString* s) {
 
 void string_mid_replace(BasicString* target, int32_t start, int32_t count, BasicString* source,
                         uint8_t count_given) {
-  if (load_acquire(PendingError) != 0) return;
+  if (error_pending()) return;
   int64_t p = start;
   int64_t c = count_given ? int64_t(count) : int64_t(source->length);
   int64_t k = 0;

@@ -10,11 +10,11 @@ TempListRecord TempStringList{};
 void temporary_register(BasicString* s) {
   TempListRecord& list = TempStringList;
   if (list.count > list.capacity) {
-    if (list.capacity > UINT32_MAX / 2 - 1) error_raise(CRITICAL_TEMP_LIST);
+    if (list.capacity > UINT32_MAX / 2 - 1) error_critical(CRITICAL_TEMP_LIST);
     uint32_t capacity = list.capacity * 2;
     auto* slots = static_cast<BasicString**>(
         memory_resize(list.slots, sizeof(BasicString*) * (size_t(capacity) + 1)));
-    if (!slots) error_raise(CRITICAL_TEMP_LIST);
+    if (!slots) error_critical(CRITICAL_TEMP_LIST);
     list.slots = slots;
     list.capacity = capacity;
   }

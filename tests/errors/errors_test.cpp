@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -138,13 +139,15 @@ TEST(ErrorRaise, FirstErrorWinsWhenTwoThreadsRaiseAtOnce) {
   error_state_reset();
 }
 
-TEST(ErrorRaiseDeathTest, CriticalNumbersShowTheirBoxAndExitWithZeroEvenWithAnErrorPending) {
-  death_tests_threadsafe();
-  struct Case {
-    int32_t number;
-    std::string caption, text;
-  };
-  std::vector<Case> cases = {
+namespace {
+
+// Every critical number with the box it ends the process with.
+struct CriticalCase {
+  int32_t number;
+  std::string caption, text;
+};
+std::vector<CriticalCase> critical_cases() {
+  std::vector<CriticalCase> cases = {
       {11, "Critical Error", "Division by zero"},
       {256, "Critical Error", "Out of stack space"},
       {257, "Critical Error #1", "Out of memory"},
@@ -158,14 +161,40 @@ TEST(ErrorRaiseDeathTest, CriticalNumbersShowTheirBoxAndExitWithZeroEvenWithAnEr
   };
   for (int32_t n = 502; n <= 518; ++n)
     cases.push_back({n, "Critical Error #" + std::to_string(n - 500), "Out of memory"});
+  return cases;
+}
 
-  for (const Case& c : cases) {
+}  // namespace
+
+TEST(ErrorRaiseDeathTest, CriticalNumbersShowTheirBoxAndExitWithZeroEvenWithAnErrorPending) {
+  death_tests_threadsafe();
+  for (const CriticalCase& c : critical_cases()) {
     std::string expected = regex_whole_line(box_line(MB_SYSTEMMODAL, c.caption, c.text));
     EXPECT_EXIT(
         {
           platform_message_box_hook_set(box_print_ok);
           error_raise(5);
           error_raise(c.number);
+        },
+        ::testing::ExitedWithCode(0), expected)
+        << "error " << c.number;
+  }
+}
+
+// The direct call shows the same box as raising the number; a number without a critical box
+// still ends the process, under the plain caption with its ordinary message.
+TEST(ErrorCriticalDeathTest, ShowsTheBoxOfItsNumberAndEndsTheProcess) {
+  death_tests_threadsafe();
+  std::vector<CriticalCase> cases = critical_cases();
+  cases.push_back({5, "Critical Error", "Illegal function call"});
+  cases.push_back({999, "Critical Error", "Unprintable error"});
+  for (const CriticalCase& c : cases) {
+    std::string expected = regex_whole_line(box_line(MB_SYSTEMMODAL, c.caption, c.text));
+    EXPECT_EXIT(
+        {
+          platform_message_box_hook_set(box_print_ok);
+          error_raise(5);
+          error_critical(c.number);
         },
         ::testing::ExitedWithCode(0), expected)
         << "error " << c.number;
