@@ -110,7 +110,7 @@ inline void reset() {
   store_release(PendingError, 0);
   store_release(EventFlag, 0);
   file_close(0, 0);
-  ImageAllocationFailAfter = -1;
+  fault_disarm(ImageMemoryFault);
   screen_startup();
 }
 

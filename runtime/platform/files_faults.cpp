@@ -1,6 +1,7 @@
 // What went wrong in a file call: system error numbers sorted into the few kinds the file
 // statements report, the last fault of each thread, and faults injected by tests.
 #include "runtime/platform/files_internal.h"
+#include "runtime/util/fault_countdown.h"
 
 #include <cerrno>
 
@@ -32,8 +33,8 @@ constexpr FaultOfError FAULTS_OF_ERRORS[] = {
 // never see a fault left by the shutdown's close on the main-loop thread.
 thread_local PlatformFileFault LastFault = PLATFORM_FAULT_NONE;
 thread_local int32_t InjectedError = 0;
-thread_local int32_t InjectedAfter = 0;
-thread_local int32_t InjectedCalls = 0;
+thread_local FaultCountdown InjectedFault;
+thread_local int32_t InjectedCalls = 0;  // failing calls still to come, the armed one included
 
 }  // namespace
 
@@ -48,10 +49,10 @@ PlatformFileFault platform_file_fault_of(int32_t os_error, bool missing_folder) 
 
 PlatformFileFault platform_file_last_fault() { return LastFault; }
 
-void platform_file_fault_inject(int32_t os_error, int32_t after, int32_t calls) {
+void platform_file_fault_inject(int32_t os_error, int32_t nth, int32_t calls) {
   InjectedError = os_error;
-  InjectedAfter = after;
-  InjectedCalls = calls;
+  InjectedCalls = nth > 0 && calls > 0 ? calls : 0;
+  fault_arm(InjectedFault, InjectedCalls > 0 ? nth : 0);
 }
 
 void file_fault_clear() { LastFault = PLATFORM_FAULT_NONE; }
@@ -61,12 +62,9 @@ void file_fault_record(int32_t os_error, bool missing_folder) {
 }
 
 bool file_fault_injected() {
-  if (InjectedCalls <= 0) return false;
-  if (InjectedAfter > 0) {
-    --InjectedAfter;
-    return false;
-  }
-  --InjectedCalls;
+  if (!fault_next(InjectedFault)) return false;
+  // A run of failing calls: each one arms the very next call until the run is over.
+  if (--InjectedCalls > 0) fault_arm(InjectedFault, 1);
   file_fault_record(InjectedError, false);
   return true;
 }

@@ -85,8 +85,8 @@ PlatformFileFault platform_file_last_fault();
 // counts as PATH_NOT_FOUND only when `missing_folder` says a folder on the way is missing.
 PlatformFileFault platform_file_fault_of(int32_t os_error, bool missing_folder);
 
-// Faults on purpose, for tests: after `after` more file calls of this thread (open, read,
-// seek, find, delete) have run normally, the next `calls` fail at once with the system
-// error number `os_error`, doing nothing. Lets tests that run with full privileges see
-// read-only media, refused permissions and failing disks. (0, 0, 0) turns it off.
-void platform_file_fault_inject(int32_t os_error, int32_t after, int32_t calls);
+// Faults on purpose, for tests: the nth next file call of this thread (open, read, seek,
+// find, delete; 1 = the very next one) and the calls - 1 after it fail at once with the
+// system error number `os_error`, doing nothing. Lets tests that run with full privileges
+// see read-only media, refused permissions and failing disks. (0, 0, 0) turns it off.
+void platform_file_fault_inject(int32_t os_error, int32_t nth, int32_t calls);

@@ -30,10 +30,10 @@ PageTableState PageTable = {nullptr, 0, 0};
 PageSelection WritePage = {0, nullptr};
 PageSelection ReadPage = {0, nullptr};
 SharedPageSelection DisplayPage;
-int32_t ImageAllocationFailAfter = -1;
+FaultCountdown ImageMemoryFault;
 
 void* image_memory_alloc(size_t bytes) {
-  if (ImageAllocationFailAfter >= 0 && ImageAllocationFailAfter-- == 0) return nullptr;
+  if (fault_next(ImageMemoryFault)) return nullptr;
   return std::calloc(bytes ? bytes : 1, 1);
 }
 

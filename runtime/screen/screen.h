@@ -4,6 +4,8 @@
 // All statements here run on the program thread; see THREADING in image_table.cpp.
 #pragma once
 
+#include "runtime/util/fault_countdown.h"
+
 #include <array>
 #include <atomic>
 #include <bit>
@@ -334,10 +336,10 @@ int32_t print_width_text(const uint8_t* chars, int32_t length, int32_t handle, b
 int32_t glyph_advance(uint8_t code);
 
 // ---- Test hooks ------------------------------------------------------------------------
-// Makes the n-th next allocation of image memory (pixels, cells, palettes, blend tables)
-// fail; -1 (the default) never fails. Lets tests take the "memory cannot be obtained" paths
+// fault_arm(ImageMemoryFault, n) makes the n-th next allocation of image memory (pixels,
+// cells, palettes, blend tables) fail. Lets tests take the "memory cannot be obtained" paths
 // without asking the system for absurd amounts.
-extern int32_t ImageAllocationFailAfter;
+extern FaultCountdown ImageMemoryFault;
 // 1 makes PRINT take every character through the general path one at a time, never as a
 // run written in one pass: the reference that the run path is held to. 0 by default.
 extern int32_t PrintCharacterByCharacter;

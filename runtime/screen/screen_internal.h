@@ -50,7 +50,7 @@ inline uint8_t text_attribute(uint32_t foreground, uint32_t background) {
 }
 
 // ---- Memory ------------------------------------------------------------------------------
-// Zeroed memory for images, or null; honours ImageAllocationFailAfter.
+// Zeroed memory for images, or null; honours ImageMemoryFault.
 void* image_memory_alloc(size_t bytes);
 // Frees the record's owned data and palette (by its flags) and clears the pointers.
 void image_memory_release(ImageRecord* r);

@@ -7,28 +7,16 @@
 #include <cstdlib>
 #include <cstring>
 
-int32_t StringMemoryFailCountdown = -1;
-
-namespace {
-
-// True when the test hook says this request is the one that fails.
-bool memory_request_fails() {
-  if (StringMemoryFailCountdown < 0) return false;
-  if (StringMemoryFailCountdown == 0) return true;
-  --StringMemoryFailCountdown;
-  return StringMemoryFailCountdown == 0;
-}
-
-}  // namespace
+FaultCountdown StringMemoryFault;
 
 void* memory_obtain(size_t bytes, bool zeroed) {
-  if (memory_request_fails()) return nullptr;
+  if (fault_next(StringMemoryFault)) return nullptr;
   if (bytes == 0) bytes = 1;
   return zeroed ? std::calloc(1, bytes) : std::malloc(bytes);
 }
 
 void* memory_resize(void* block, size_t bytes) {
-  if (memory_request_fails()) return nullptr;
+  if (fault_next(StringMemoryFault)) return nullptr;
   if (bytes == 0) bytes = 1;
   return std::realloc(block, bytes);
 }

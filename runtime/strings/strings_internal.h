@@ -4,6 +4,7 @@
 #pragma once
 
 #include "runtime/strings/strings.h"
+#include "runtime/util/fault_countdown.h"
 #include "runtime/util/pc_memory.h"  // the segment area's place in DosMemory
 
 #include <cstddef>
@@ -38,8 +39,8 @@ inline BasicString* const DEAD_SLOT = reinterpret_cast<BasicString*>(~uintptr_t(
 
 // ---- System memory -------------------------------------------------------------------------
 // Every block that string memory takes from the system goes through here, so that a test can
-// make the n-th next request fail (StringMemoryFailCountdown = n; -1 = never).
-extern int32_t StringMemoryFailCountdown;
+// make the n-th next request fail (fault_arm(StringMemoryFault, n)).
+extern FaultCountdown StringMemoryFault;
 void* memory_obtain(size_t bytes, bool zeroed);  // null on failure
 void* memory_resize(void* block, size_t bytes);  // null on failure; the old block stays
 void memory_free(void* block);

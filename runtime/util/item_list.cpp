@@ -33,7 +33,7 @@
 #include <cstring>
 #include <new>
 
-std::atomic<int32_t> ListFailNextAllocation{0};
+FaultCountdown ListMemoryFault;
 
 namespace {
 
@@ -41,12 +41,12 @@ namespace {
 constexpr int64_t SLOT_ALIGNMENT = alignof(std::max_align_t);
 
 void* list_calloc(size_t count, size_t size) {
-  if (ListFailNextAllocation.exchange(0, std::memory_order_acq_rel) != 0) return nullptr;
+  if (fault_next(ListMemoryFault)) return nullptr;
   return std::calloc(count, size);
 }
 
 void* list_realloc(void* memory, size_t size) {
-  if (ListFailNextAllocation.exchange(0, std::memory_order_acq_rel) != 0) return nullptr;
+  if (fault_next(ListMemoryFault)) return nullptr;
   return std::realloc(memory, size);
 }
 

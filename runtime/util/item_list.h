@@ -3,6 +3,7 @@
 // live; released indices are reused, last released first, before new ones are issued.
 #pragma once
 
+#include "runtime/util/fault_countdown.h"
 #include "runtime/util/shared_word.h"
 
 #include <atomic>
@@ -80,6 +81,7 @@ inline void* list_get(const ItemList* list, int32_t index) {
   return load_acquire(*list_slot_tag(list, slot)) != 0 ? slot : nullptr;
 }
 
-// Test hook: the next allocation that any list makes for a block, its index table or its
-// free-index stack fails as if memory had run out. Set by tests only, in a child process.
-extern std::atomic<int32_t> ListFailNextAllocation;
+// Test hook: fault_arm(ListMemoryFault, n) makes the n-th next allocation that any list makes
+// for a block, its index table or its free-index stack fail as if memory had run out. Set by
+// tests only, in a child process.
+extern FaultCountdown ListMemoryFault;

@@ -70,19 +70,19 @@ TEST_F(FileKill, NamesInTheWorkingDirectory) {
 TEST_F(FileKill, FailedDeletionStopsWithItsErrorNumber) {
   struct Case {
     const char* what;
-    int32_t os_error, after;  // calls: the folder search, then one per deletion
+    int32_t os_error, nth;  // calls: 1 the folder search, then one per deletion
     int32_t error;
     size_t left;
   } cases[] = {
-      {"first deletion refused", EACCES, 1, 55, 3},
-      {"read-only medium", EROFS, 1, 55, 3},
-      {"second deletion fails on the disk", EIO, 2, 53, 2},
-      {"third deletion: gone meanwhile", ENOENT, 3, 53, 1},
-      {"unreadable folder", EACCES, 0, 53, 3},
+      {"first deletion refused", EACCES, 2, 55, 3},
+      {"read-only medium", EROFS, 2, 55, 3},
+      {"second deletion fails on the disk", EIO, 3, 53, 2},
+      {"third deletion: gone meanwhile", ENOENT, 4, 53, 1},
+      {"unreadable folder", EACCES, 1, 53, 3},
   };
   for (const Case& c : cases) {
     for (const char* name : {"1.tmp", "2.tmp", "3.tmp"}) write(name, "x");
-    platform_file_fault_inject(c.os_error, c.after, 1);
+    platform_file_fault_inject(c.os_error, c.nth, 1);
     EXPECT_EQ(kill_name(path("*.tmp")), c.error) << c.what;
     platform_file_fault_inject(0, 0, 0);
     size_t left = 0;

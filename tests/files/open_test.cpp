@@ -180,30 +180,30 @@ TEST_F(FileOpen, SystemRefusalsAndFailuresMapToErrorNumbers) {
   write("f", "abc");
   struct Case {
     const char* what;
-    int32_t os_error, after, calls, mode, access;
+    int32_t os_error, nth, calls, mode, access;  // nth: the file call that fails first
     int32_t error;
     uint8_t readable, writable;  // when opened
   } cases[] = {
-      {"read-only medium for OUTPUT", EROFS, 0, 1, FILE_MODE_OUTPUT, 0, 70, 0, 0},
-      {"permission refused for INPUT", EACCES, 0, 1, FILE_MODE_INPUT, 0, 70, 0, 0},
-      {"not permitted", EPERM, 0, 1, FILE_MODE_APPEND, 0, 70, 0, 0},
-      {"too many open files", EMFILE, 0, 1, FILE_MODE_INPUT, 0, 53, 0, 0},
-      {"too many files in the system", ENFILE, 0, 1, FILE_MODE_INPUT, 0, 53, 0, 0},
-      {"input/output error", EIO, 0, 1, FILE_MODE_OUTPUT, 0, 53, 0, 0},
-      {"name too long", ENAMETOOLONG, 0, 1, FILE_MODE_OUTPUT, 0, 53, 0, 0},
-      {"BINARY falls back to read-only", EACCES, 0, 1, FILE_MODE_BINARY, 0, 0, 1, 0},
-      {"BINARY falls back to write-only", EROFS, 0, 2, FILE_MODE_RANDOM, 0, 0, 0, 1},
-      {"BINARY refused three times", EACCES, 0, 3, FILE_MODE_BINARY, 0, 70, 0, 0},
-      {"an access clause removes the fallbacks", EACCES, 0, 1, FILE_MODE_BINARY,
+      {"read-only medium for OUTPUT", EROFS, 1, 1, FILE_MODE_OUTPUT, 0, 70, 0, 0},
+      {"permission refused for INPUT", EACCES, 1, 1, FILE_MODE_INPUT, 0, 70, 0, 0},
+      {"not permitted", EPERM, 1, 1, FILE_MODE_APPEND, 0, 70, 0, 0},
+      {"too many open files", EMFILE, 1, 1, FILE_MODE_INPUT, 0, 53, 0, 0},
+      {"too many files in the system", ENFILE, 1, 1, FILE_MODE_INPUT, 0, 53, 0, 0},
+      {"input/output error", EIO, 1, 1, FILE_MODE_OUTPUT, 0, 53, 0, 0},
+      {"name too long", ENAMETOOLONG, 1, 1, FILE_MODE_OUTPUT, 0, 53, 0, 0},
+      {"BINARY falls back to read-only", EACCES, 1, 1, FILE_MODE_BINARY, 0, 0, 1, 0},
+      {"BINARY falls back to write-only", EROFS, 1, 2, FILE_MODE_RANDOM, 0, 0, 0, 1},
+      {"BINARY refused three times", EACCES, 1, 3, FILE_MODE_BINARY, 0, 70, 0, 0},
+      {"an access clause removes the fallbacks", EACCES, 1, 1, FILE_MODE_BINARY,
        FILE_ACCESS_READ_WRITE, 70, 0, 0},
-      {"INPUT whose first read fails", EIO, 1, 1, FILE_MODE_INPUT, 0, 75, 0, 0},
-      {"INPUT whose first read is refused", EACCES, 1, 1, FILE_MODE_INPUT, 0, 70, 0, 0},
-      {"INPUT whose return to the start fails", EIO, 2, 1, FILE_MODE_INPUT, 0, 75, 0, 0},
-      {"APPEND whose move to the end fails", EIO, 1, 1, FILE_MODE_APPEND, 0, 53, 0, 0},
+      {"INPUT whose first read fails", EIO, 2, 1, FILE_MODE_INPUT, 0, 75, 0, 0},
+      {"INPUT whose first read is refused", EACCES, 2, 1, FILE_MODE_INPUT, 0, 70, 0, 0},
+      {"INPUT whose return to the start fails", EIO, 3, 1, FILE_MODE_INPUT, 0, 75, 0, 0},
+      {"APPEND whose move to the end fails", EIO, 2, 1, FILE_MODE_APPEND, 0, 53, 0, 0},
   };
   for (const Case& c : cases) {
     files_reset();
-    platform_file_fault_inject(c.os_error, c.after, c.calls);
+    platform_file_fault_inject(c.os_error, c.nth, c.calls);
     int32_t error = open_name(path("f"), c.mode, 1, c.access);
     EXPECT_EQ(error, c.error) << c.what;
     if (c.error == 0) {

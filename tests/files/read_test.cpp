@@ -152,18 +152,18 @@ TEST_F(FileRead, FailingReadsAndMovesGiveTheirErrorNumbers) {
   ASSERT_EQ(open_name(path("f"), FILE_MODE_BINARY, 1), 0);
   struct Case {
     const char* what;
-    int32_t os_error, after;
+    int32_t os_error, nth;  // the file call that fails: 1 the first
     int64_t position;  // 0 = not given
     int32_t error;
   } cases[] = {
-      {"input/output error", EIO, 0, 0, 75},
-      {"refused read", EACCES, 0, 0, 70},
-      {"lock violation", EWOULDBLOCK, 1, 3, 70},
-      {"unknown failure", EINVAL, 1, 3, 75},
-      {"failing move to the position", EINVAL, 0, 3, 54},
+      {"input/output error", EIO, 1, 0, 75},
+      {"refused read", EACCES, 1, 0, 70},
+      {"lock violation", EWOULDBLOCK, 2, 3, 70},
+      {"unknown failure", EINVAL, 2, 3, 75},
+      {"failing move to the position", EINVAL, 1, 3, 54},
   };
   for (const Case& c : cases) {
-    platform_file_fault_inject(c.os_error, c.after, 1);
+    platform_file_fault_inject(c.os_error, c.nth, 1);
     char buffer[2] = {'x', 'x'};
     EXPECT_EQ(get_bytes(1, c.position, c.position != 0, buffer, 2), c.error) << c.what;
     platform_file_fault_inject(0, 0, 0);

@@ -145,11 +145,11 @@ int32_t box_to_stderr(const char* text, const char* caption, uint32_t) {
   return IDOK;
 }
 
-void input_with_failing_copy(int32_t fail_after) {
+void input_with_failing_copy(int32_t failing) {
   platform_message_box_hook_set(box_to_stderr);
   int16_t v = 0;
   variable_set(1, &v, INPUT_INTEGER);
-  ImageAllocationFailAfter = fail_after;
+  fault_arm(ImageMemoryFault, failing);
   input_statement(1, 1);
   std::fprintf(stderr, "INPUT returned\n");
   std::exit(3);
@@ -157,9 +157,9 @@ void input_with_failing_copy(int32_t fail_after) {
 
 TEST_F(InputScreen, PageCopiesThatCannotBeMadeAreCritical) {
   // The entry copy takes the cells and the palette, the scratch copy likewise.
-  EXPECT_EXIT(input_with_failing_copy(0), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(input_with_failing_copy(1), ::testing::ExitedWithCode(0),
               "\\[Critical Error #16\\] Out of memory");
-  EXPECT_EXIT(input_with_failing_copy(2), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(input_with_failing_copy(3), ::testing::ExitedWithCode(0),
               "\\[Critical Error #17\\] Out of memory");
 }
 

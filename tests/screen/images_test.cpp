@@ -96,7 +96,7 @@ TEST(ImageTable, ExhaustedMemoryForTheTableEndsTheProcess) {
       {
         screen_fresh();
         while (ImageTable.slot_count < ImageTable.capacity) image_slot_acquire();
-        ImageAllocationFailAfter = 0;
+        fault_arm(ImageMemoryFault, 1);
         image_slot_acquire();
       },
       testing::ExitedWithCode(0), "Out of memory");
@@ -120,20 +120,20 @@ TEST(ImageNew, RefusesBadSizesAndModes) {
 TEST(ImageNew, MemoryThatCannotBeObtainedGivesMinusOneWithoutError) {
   struct Case {
     const char* what;
-    int width, height, mode, fail_after;
+    int width, height, mode, failing;  // the allocation that fails; 0: none
   } cases[] = {
-      {"palette", 10, 10, 13, 0},
-      {"pixels", 10, 10, 13, 1},
-      {"blend tables or pixels of a 32-bit image", 10, 10, 32, 0},
-      {"wider than a record can describe", 70000, 2, 13, -1},
-      {"text beyond the cursor's reach", 40000, 2, 0, -1},
+      {"palette", 10, 10, 13, 1},
+      {"pixels", 10, 10, 13, 2},
+      {"blend tables or pixels of a 32-bit image", 10, 10, 32, 1},
+      {"wider than a record can describe", 70000, 2, 13, 0},
+      {"text beyond the cursor's reach", 40000, 2, 0, 0},
   };
   for (const Case& c : cases) {
     screen_fresh();
     int32_t slots = ImageTable.slot_count;
-    ImageAllocationFailAfter = c.fail_after;
+    fault_arm(ImageMemoryFault, c.failing);
     EXPECT_EQ(image_new(c.width, c.height, c.mode, true), -1) << c.what;
-    ImageAllocationFailAfter = -1;
+    fault_disarm(ImageMemoryFault);
     EXPECT_EQ(error_take(), 0) << c.what;
     // The slot went back: the next image takes the same one.
     int32_t next = image_new(1, 1, 13, true);
@@ -236,12 +236,12 @@ TEST(ImageCopy, ConversionsAreRefused) {
 }
 
 TEST(ImageCopy, MemoryThatCannotBeObtainedGivesMinusOne) {
-  for (int fail_after : {0, 1}) {
+  for (int failing : {1, 2}) {
     screen_fresh();
     int32_t h = image_new(4, 4, 13, true);
-    ImageAllocationFailAfter = fail_after;
-    EXPECT_EQ(image_copy(h, 0, 0), -1) << fail_after;
-    ImageAllocationFailAfter = -1;
+    fault_arm(ImageMemoryFault, failing);
+    EXPECT_EQ(image_copy(h, 0, 0), -1) << failing;
+    fault_disarm(ImageMemoryFault);
     EXPECT_EQ(error_take(), 0);
     EXPECT_EQ(image_new(4, 4, 13, true), h - 1) << "the slot went back";
   }

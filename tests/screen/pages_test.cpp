@@ -71,9 +71,9 @@ TEST(PageGet, TextPagesBeyondTheEighthAreOrdinaryTextImages) {
 TEST(PageGet, PageWhoseMemoryCannotBeObtainedIsNotSelected) {
   screen_fresh();
   int32_t write = WritePage.slot;
-  ImageAllocationFailAfter = 0;
+  fault_arm(ImageMemoryFault, 1);
   screen_set(0, 0, 9, 0, 4);
-  ImageAllocationFailAfter = -1;
+  fault_disarm(ImageMemoryFault);
   EXPECT_EQ(error_take(), 7);
   EXPECT_EQ(WritePage.slot, write);
   EXPECT_EQ(PageTable.slots[9], 0);

@@ -218,12 +218,12 @@ TEST(ScreenSet, NewScreenWithoutMemoryKeepsTheOldOne) {
     const char* what;
     int from, to;
     WidthRequestState request;
-    int fail_after;  // allocations that succeed before the failing one
+    int failing;  // the allocation that fails: 1 the first
   } cases[] = {
-      {"graphics palette", 0, 12, {-1, -1, -1}, 0},
-      {"graphics pixels", 0, 12, {-1, -1, -1}, 1},
-      {"mode 13 palette", 0, 13, {-1, -1, -1}, 0},
-      {"text page outside video memory", 12, 0, {80, 60, 8}, 1},
+      {"graphics palette", 0, 12, {-1, -1, -1}, 1},
+      {"graphics pixels", 0, 12, {-1, -1, -1}, 2},
+      {"mode 13 palette", 0, 13, {-1, -1, -1}, 1},
+      {"text page outside video memory", 12, 0, {80, 60, 8}, 2},
   };
   for (const Case& c : cases) {
     screen_fresh();
@@ -231,9 +231,9 @@ TEST(ScreenSet, NewScreenWithoutMemoryKeepsTheOldOne) {
     ASSERT_EQ(error_take(), 0) << c.what;
     int32_t write = WritePage.slot;
     WidthRequest = c.request;
-    ImageAllocationFailAfter = c.fail_after;
+    fault_arm(ImageMemoryFault, c.failing);
     screen_set(c.to, 0, 0, 0, 1);
-    ImageAllocationFailAfter = -1;
+    fault_disarm(ImageMemoryFault);
     EXPECT_EQ(error_take(), 7) << c.what;
     EXPECT_EQ(WritePage.slot, write) << c.what;
     EXPECT_EQ(load_acquire(DisplayPage.slot), write) << c.what;

@@ -16,7 +16,7 @@
 inline void screen_fresh() {
   store_release(PendingError, 0);
   store_release(EventFlag, 0);
-  ImageAllocationFailAfter = -1;
+  fault_disarm(ImageMemoryFault);
   screen_startup();
 }
 

@@ -146,9 +146,9 @@ TEST(WidthImage, SizesBeyondARecordAreRefusedAndMemoryFailureKeepsTheImage) {
   width_set(0, 9000, 0, 1);  // 9000 x 8 pixels
   EXPECT_EQ(error_take(), 5);
   EXPECT_EQ(WritePage.record->width, 16);
-  ImageAllocationFailAfter = 0;
+  fault_arm(ImageMemoryFault, 1);
   width_set(0, 4, 0, 1);
-  ImageAllocationFailAfter = -1;
+  fault_disarm(ImageMemoryFault);
   EXPECT_EQ(error_take(), 7);
   EXPECT_EQ(WritePage.record->width, 16);
   EXPECT_NE(image_data(WritePage.record), nullptr);
@@ -207,16 +207,17 @@ TEST(WidthGraphics, AnotherActivePageKeepsThePaletteItShows) {
 }
 
 TEST(WidthImage, PageOfAnImageScreenGetsItsOwnPaletteWhenTheImageLeavesTheScreen) {
-  for (int fail_after : {-1, 0}) {
+  for (bool palette_fails : {false, true}) {
     screen_fresh();
     int32_t image = image_new(80, 80, 256, true);
     screen_set(image, 0, 1, 0, 1 | 4);
     ASSERT_EQ(error_take(), 0);
     int32_t kept = WritePage.slot;
-    ImageAllocationFailAfter = fail_after < 0 ? -1 : 1;  // the pixels work, the palette copy fails
+    // The pixels work, the palette copy fails.
+    fault_arm(ImageMemoryFault, palette_fails ? 2 : 0);
     width_set(0, 20, 0, 1);
-    ImageAllocationFailAfter = -1;
-    if (fail_after == 0) {
+    fault_disarm(ImageMemoryFault);
+    if (palette_fails) {
       EXPECT_EQ(error_take(), 7);
       EXPECT_EQ(image_record(kept)->width, 80) << "nothing changed";
       EXPECT_EQ(PageTable.slots[0], -image);

@@ -18,41 +18,41 @@ constexpr size_t HEAP = STRING_HEAP_INITIAL_SIZE;
 
 void scratch_block_fails() {
   scratch_startup();
-  StringMemoryFailCountdown = 1;
+  fault_arm(StringMemoryFault, 1);
   scratch_alloc(SCRATCH_FIRST_BLOCK_SIZE);
 }
 
 void descriptor_block_fails() {
   while (DescriptorPool.next < DESCRIPTOR_BLOCK_RECORDS) descriptor_acquire();
-  StringMemoryFailCountdown = 1;
+  fault_arm(StringMemoryFault, 1);
   descriptor_acquire();
 }
 
 void descriptor_free_stack_fails() {
   std::vector<BasicString*> all;
   for (size_t i = 0; i <= DESCRIPTOR_FREE_STACK_INITIAL; ++i) all.push_back(descriptor_acquire());
-  StringMemoryFailCountdown = 1;
+  fault_arm(StringMemoryFault, 1);
   for (BasicString* s : all) descriptor_release(s);
 }
 
 void segment_list_fails() {
-  StringMemoryFailCountdown = 1;
+  fault_arm(StringMemoryFault, 1);
   for (int i = 0; i < 10; ++i) string_new_in_segment(1, 1);
 }
 
 void heap_list_fails() {
-  StringMemoryFailCountdown = 1;
+  fault_arm(StringMemoryFault, 1);
   for (int i = 0; i < 10; ++i) string_new(1, 0);
 }
 
 void temporaries_list_fails() {
   for (int i = 0; i < 4; ++i) string_from_text("x");
-  StringMemoryFailCountdown = 1;
+  fault_arm(StringMemoryFault, 1);
   string_from_text("x");
 }
 
 void heap_growth_fails() {
-  StringMemoryFailCountdown = 1;
+  fault_arm(StringMemoryFault, 1);
   string_new(2000, 1);
 }
 

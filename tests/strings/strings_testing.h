@@ -33,7 +33,7 @@ inline void fresh(size_t heap_size = STRING_HEAP_INITIAL_SIZE,
                   int32_t list_capacity = STRING_LIST_INITIAL_CAPACITY) {
   platform_message_box_hook_set(box_unexpected);
   strings_memory_discard();
-  StringMemoryFailCountdown = -1;
+  fault_disarm(StringMemoryFault);
   strings_memory_init(heap_size, list_capacity);
   store_release(PendingError, 0);
   store_release(EventFlag, 0);

@@ -165,7 +165,7 @@ TEST(ListOutOfMemory, ReportedToTheCallerWithNothingIssuedOrReleased) {
     ItemList* list = list_new(c.item_size);
     for (int32_t i = 1; i <= c.adds_before; ++i) ASSERT_EQ(list_add(list), i) << c.name;
     ListFailure failure = LIST_OK;
-    ListFailNextAllocation = 1;
+    fault_arm(ListMemoryFault, 1);
     if (c.failing_remove) {
       EXPECT_EQ(list_remove(list, 1, &failure), 0) << c.name;
       EXPECT_NE(list_get(list, 1), nullptr) << c.name << ": the index stays in use";
@@ -218,7 +218,7 @@ TEST(ListOutOfMemory, EndsTheProcessAfterSayingWhy) {
       {"first block",
        [] {
          ItemList* list = list_new(8);
-         ListFailNextAllocation = 1;
+         fault_arm(ListMemoryFault, 1);
          add_or_end(list);
        },
        "\\[Alert\\] list_add: failed to allocate new buffer, structure size:\n\\[Alert\\] 16\n"},
@@ -226,7 +226,7 @@ TEST(ListOutOfMemory, EndsTheProcessAfterSayingWhy) {
        [] {
          ItemList* list = list_new(40);
          list_add(list);
-         ListFailNextAllocation = 1;
+         fault_arm(ListMemoryFault, 1);
          add_or_end(list);
        },
        "\\[Alert\\] list_add: failed to allocate new buffer, structure size:\n\\[Alert\\] 48\n"},
@@ -236,7 +236,7 @@ TEST(ListOutOfMemory, EndsTheProcessAfterSayingWhy) {
          list_add(list);
          list_add(list);  // opens the 3-slot block and grows the table to 3
          list_add(list);
-         ListFailNextAllocation = 1;
+         fault_arm(ListMemoryFault, 1);
          add_or_end(list);  // slot 3 of that block: no new block, but the table grows to 7
        },
        "Out of memory"},
@@ -244,7 +244,7 @@ TEST(ListOutOfMemory, EndsTheProcessAfterSayingWhy) {
        [] {
          ItemList* list = list_new(8);
          list_add(list);
-         ListFailNextAllocation = 1;
+         fault_arm(ListMemoryFault, 1);
          remove_or_end(list, 1);
        },
        "Out of memory"},
