@@ -32,8 +32,7 @@ void main_loop_pause_serve() {
 // reading the real BIOS data area could see the count change between two bytes.
 void bios_tick_bytes_store(uint32_t ticks) {
   for (size_t i = 0; i < 3; ++i) {
-    std::atomic_ref<uint8_t>(DosMemory[BIOS_TICK_COUNT + i])
-        .store(uint8_t(ticks >> (8 * i)), std::memory_order_relaxed);
+    store_relaxed(std::atomic_ref<uint8_t>(DosMemory[BIOS_TICK_COUNT + i]), ticks >> (8 * i));
   }
 }
 

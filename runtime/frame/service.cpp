@@ -29,7 +29,7 @@ bool button_pass() {
       if (r.handler != 0 && load_acquire(r.state) == 1 && load_acquire(r.pending) != 0 &&
           !ButtonDeliveryBusy) {
         ButtonDeliveryBusy = true;
-        r.pending.fetch_sub(1, std::memory_order_acq_rel);
+        fetch_sub_acq_rel(r.pending, 1);
         trap_handler_call(r.handler, r.argument);
         ButtonDeliveryBusy = false;
         return true;  // restart the pass
@@ -46,7 +46,7 @@ bool key_pass() {
     if (r.handler != 0 && load_acquire(r.state) == 1 && load_acquire(r.pending) != 0 &&
         !KeyDeliveryBusy) {
       KeyDeliveryBusy = true;
-      r.pending.fetch_sub(1, std::memory_order_acq_rel);
+      fetch_sub_acq_rel(r.pending, 1);
       trap_handler_call(r.handler, r.argument);
       KeyDeliveryBusy = false;
       return true;

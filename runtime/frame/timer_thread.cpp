@@ -51,6 +51,9 @@ namespace {
 // thread entered first, the grower sees 1 and waits for the answer; and when the thread
 // leaves, the grower sees 0 together with everything the thread did before leaving.
 std::atomic<int32_t> TimerThreadsRunning{0};
+// Orders: the entry acquires (to see TimerTableMoving through the grower's write), the
+// grower's read both releases (its TimerTableMoving store) and acquires (the leaving
+// thread's table reads), and the leave releases.
 
 // The longest idle sleep: a record switched on without timer_wake is seen this late.
 constexpr int32_t IDLE_WAIT_MS = 100;
@@ -101,7 +104,7 @@ void timer_record_copy(TimerRecord& to, const TimerRecord& from) {
 }  // namespace
 
 void timer_thread() {
-  fetch_add_release(TimerThreadsRunning, 1);
+  fetch_add_acq_rel(TimerThreadsRunning, 1);
   int32_t round = 0;
   for (;;) {
     int32_t wake = load_acquire(TimerWake);
@@ -147,7 +150,7 @@ void timer_table_grow(int32_t count) {
   if (table == nullptr) error_critical(257);  // "Out of memory"
   store_release(TimerTableMoving, 1);
   timer_wake();
-  while (load_acquire(TimerTableMoving) != 2 && fetch_add_release(TimerThreadsRunning, 0) > 0)
+  while (load_acquire(TimerTableMoving) != 2 && fetch_add_acq_rel(TimerThreadsRunning, 0) > 0)
     platform_yield();
   for (int32_t i = 0; i < TimerCount; ++i) timer_record_copy(table[i], TimerTable[i]);
   TimerRecord* old = TimerTable;

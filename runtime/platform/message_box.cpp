@@ -8,6 +8,7 @@
 // every waiting thread, and from then on no box appears.
 #include "runtime/platform/message_box_internal.h"
 #include "runtime/platform/platform.h"
+#include "runtime/util/shared_word.h"
 
 #include <X11/Xlib.h>
 
@@ -30,7 +31,7 @@ std::atomic<int32_t> Answer{0};
 // The answer of a box that neither the desktop nor a terminal can show.
 int32_t box_unattended_answer(uint32_t type) {
   if (!message_box_is_yes_no(type)) return IDOK;  // an OK box has no other button
-  int32_t answer = Answer.load(std::memory_order_acquire);
+  int32_t answer = load_acquire(Answer);
   return answer != 0 ? answer : IDNO;
 }
 
@@ -106,8 +107,8 @@ bool ProbeResult = false;
 
 }  // namespace
 
-void platform_message_box_hook_set(MessageBoxHook hook) { Hook.store(hook, std::memory_order_release); }
-void platform_message_box_answer_set(int32_t answer) { Answer.store(answer, std::memory_order_release); }
+void platform_message_box_hook_set(MessageBoxHook hook) { store_release(Hook, hook); }
+void platform_message_box_answer_set(int32_t answer) { store_release(Answer, answer); }
 
 const char* platform_message_box_desktop_failure() { return DesktopFailure.c_str(); }
 
@@ -116,7 +117,7 @@ int32_t platform_message_box(const char* text, const char* caption, uint32_t typ
   if (text == nullptr) text = "";
   if (caption == nullptr) caption = "";
   if (message_boxes_dismissed()) return message_box_dismissed_answer(type);
-  if (MessageBoxHook hook = Hook.load(std::memory_order_acquire)) return hook(text, caption, type);
+  if (MessageBoxHook hook = load_acquire(Hook)) return hook(text, caption, type);
   if (platform_display_available()) {
     int32_t answer = dialog_process_show(text, caption, type, &DesktopFailure);
     if (answer != 0) return answer;

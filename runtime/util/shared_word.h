@@ -38,20 +38,31 @@ inline bool compare_exchange(std::atomic<T>& word, V expected, W desired) {
                                       std::memory_order_acquire);
 }
 
-// Sets bits without losing a concurrent setter's bits; returns the previous value.
+// Read-modify-writes: never lose a concurrent writer's change, and each reads the latest
+// value of the word. Each returns the previous value.
+// Release: sets bits / adds, publishing what this thread wrote before, like store_release.
 template <class T, class V>
 inline T fetch_or_release(std::atomic<T>& word, V bits) {
-  return word.fetch_or(static_cast<T>(bits), std::memory_order_acq_rel);
+  return word.fetch_or(static_cast<T>(bits), std::memory_order_release);
 }
-
 template <class T, class V>
 inline T fetch_add_release(std::atomic<T>& word, V amount) {
+  return word.fetch_add(static_cast<T>(amount), std::memory_order_release);
+}
+// Acquire-release: also sees what the writer of the value it read published, like
+// load_acquire. For a count whose readers must learn more than the count.
+template <class T, class V>
+inline T fetch_add_acq_rel(std::atomic<T>& word, V amount) {
   return word.fetch_add(static_cast<T>(amount), std::memory_order_acq_rel);
+}
+template <class T, class V>
+inline T fetch_sub_acq_rel(std::atomic<T>& word, V amount) {
+  return word.fetch_sub(static_cast<T>(amount), std::memory_order_acq_rel);
 }
 
 // The same operations on a plain object viewed as atomic: the bytes of the emulated memory
 // image that two threads hand over through (the keyboard buffer's head and tail, the BIOS
-// flag bytes). Every thread that touches such a byte must go through these.
+// flag bytes and tick count). Every thread that touches such a byte must go through these.
 template <class T, class V>
 inline void store_release(std::atomic_ref<T> word, V value) {
   word.store(static_cast<T>(value), std::memory_order_release);
@@ -59,4 +70,8 @@ inline void store_release(std::atomic_ref<T> word, V value) {
 template <class T>
 inline T load_acquire(std::atomic_ref<T> word) {
   return word.load(std::memory_order_acquire);
+}
+template <class T, class V>
+inline void store_relaxed(std::atomic_ref<T> word, V value) {
+  word.store(static_cast<T>(value), std::memory_order_relaxed);
 }
