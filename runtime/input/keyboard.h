@@ -23,6 +23,11 @@ struct BasicString;
 //     event moves the read index by compare_exchange, and so does the consumer's take, so an
 //     event is either taken or dropped, never both.
 // The flag bytes 0x417/0x418/0x496 are stored with release order; readers load_acquire.
+// The keyboard lock is one of the run-time's two locks, on purpose: a key press changes
+// several things together (the held keys, the three flag bytes computed from them, the
+// queue tail, a trap's count), which no single shared word can carry, and it has two
+// producers. Holding it is cheap: key presses come at typing speed, the work under it is
+// short and never waits, and the program thread's hot readers above take no lock at all.
 
 // ---- Key codes ---------------------------------------------------------------------------
 // 1..255: a character as typed (Shift and Caps Lock already applied by the producer).

@@ -7,6 +7,10 @@
 //   length: compare_exchange(0, 1) to enter, yielding between tries; store_release(0) to
 //   leave. The free-index stack, the blocks' bookkeeping and every write to a slot tag or
 //   table entry therefore happen one update at a time, in order.
+//   This spin lock is one of the run-time's two locks, on purpose: an update changes the
+//   free stack, a block and the index table together, and any thread may update. It costs
+//   little because updates are rare and short, and the reads that matter (list_get, on the
+//   frame path) never take it. A word rather than a mutex keeps the list a plain record.
 // - list_get takes no lock. It loads highest_index (acquire), then index_table (acquire),
 //   then the slot's tag (acquire). list_add writes a new index's tag and table entry first
 //   and publishes highest_index last (release), so a reader that sees the index also sees
