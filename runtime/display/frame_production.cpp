@@ -5,6 +5,7 @@
 #include "runtime/platform/platform.h"
 #include "runtime/screen/frame_handshake.h"
 #include "runtime/util/shared_word.h"
+#include "runtime/util/thread_owner.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ void frame_hold_acknowledge() {
 }  // namespace
 
 void produce_frame() {
+  assert_on_main_loop_thread();
   frame_hold_acknowledge();
   if (load_acquire(FrameHold) == 0) {
     // FRAME RING: take a slot, render the display page into it and publish or discard it

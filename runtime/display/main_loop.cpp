@@ -15,6 +15,7 @@
 #include "runtime/screen/frame_handshake.h"
 #include "runtime/util/pc_memory.h"
 #include "runtime/util/shared_word.h"
+#include "runtime/util/thread_owner.h"
 
 #include <atomic>
 
@@ -70,6 +71,7 @@ uint32_t bios_ticks_from_time_of_day(uint32_t ms_since_midnight) {
 }
 
 void main_loop() {
+  thread_owner_set_main_loop();
   int32_t toggle = 0;
   for (;;) {
     main_loop_pause_serve();

@@ -6,6 +6,7 @@
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
 #include "runtime/strings/strings.h"
+#include "runtime/util/thread_owner.h"
 
 #include <cstring>
 
@@ -57,6 +58,7 @@ int32_t word_get(int32_t file_number) {
 }  // namespace
 
 void chain_receive() {
+  assert_on_program_thread();
   uint32_t mark = string_temporary_mark();
   if (!hand_over_announced()) {
     string_release_temporaries(mark, 0);

@@ -11,6 +11,7 @@
 #include "runtime/screen/screen.h"
 #include "runtime/strings/strings.h"
 #include "runtime/util/shared_word.h"
+#include "runtime/util/thread_owner.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ bool end_key_taken(uint32_t mark) {
 }  // namespace
 
 void end_statement() {
+  assert_on_program_thread();
   file_close(0, 0);
   store_release(ExitTrapEnabled, 0);
   set_write_page(get_display_page());

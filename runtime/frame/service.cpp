@@ -6,6 +6,7 @@
 #include "runtime/protocol/protocol.h"
 #include "runtime/protocol/traps.h"
 #include "runtime/util/shared_word.h"
+#include "runtime/util/thread_owner.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ void dispatch_trapped_events() {
 }
 
 void service_events(int32_t source_line) {
+  assert_on_program_thread();
   // Cleared by a read-modify-write, not a plain store: a store followed by the loads below
   // may let those loads run before the store is seen (store-load reordering, x86 included),
   // and a condition raised just then would have its flag wiped without being examined. The

@@ -8,8 +8,10 @@
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/protocol.h"
 #include "runtime/util/shared_word.h"
+#include "runtime/util/thread_owner.h"
 
 void shutdown_sequence() {
+  assert_on_main_loop_thread();
   // StopRequest before EventFlag: the program thread, woken at its next statement boundary
   // by EventFlag, must find the stop request already there.
   store_release(StopRequest, 1);

@@ -15,6 +15,7 @@
 #include "runtime/strings/strings.h"
 #include "runtime/util/pc_memory.h"
 #include "runtime/util/shared_word.h"
+#include "runtime/util/thread_owner.h"
 
 #include <cstring>
 #include <string>
@@ -48,7 +49,10 @@ void timer_record_zero_init() {
   store_relaxed(r.pending, 0);
 }
 
-void program_thread() { ProgramEntry(0); }
+void program_thread() {
+  thread_owner_set_program();
+  ProgramEntry(0);
+}
 
 }  // namespace
 

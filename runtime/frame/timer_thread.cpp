@@ -29,6 +29,7 @@
 #include "runtime/protocol/clock.h"
 #include "runtime/protocol/protocol.h"
 #include "runtime/util/shared_word.h"
+#include "runtime/util/thread_owner.h"
 
 #include <cmath>
 #include <new>
@@ -50,10 +51,10 @@ namespace {
 // with it sees TimerTableMoving = 1 at its first step, and keeps off the table; if the
 // thread entered first, the grower sees 1 and waits for the answer; and when the thread
 // leaves, the grower sees 0 together with everything the thread did before leaving.
-std::atomic<int32_t> TimerThreadsRunning{0};
 // Orders: the entry acquires (to see TimerTableMoving through the grower's write), the
 // grower's read both releases (its TimerTableMoving store) and acquires (the leaving
 // thread's table reads), and the leave releases.
+std::atomic<int32_t> TimerThreadsRunning{0};
 
 // The longest idle sleep: a record switched on without timer_wake is seen this late.
 constexpr int32_t IDLE_WAIT_MS = 100;
@@ -145,6 +146,7 @@ void timer_switch(int32_t index, uint8_t state) {
 }
 
 void timer_table_grow(int32_t count) {
+  assert_on_program_thread();
   if (count <= TimerCount) return;
   auto* table = new (std::nothrow) TimerRecord[size_t(count)]();
   if (table == nullptr) error_critical(257);  // "Out of memory"

@@ -5,11 +5,13 @@
 #include "runtime/platform/platform.h"
 #include "runtime/strings/strings.h"
 #include "runtime/util/shared_word.h"
+#include "runtime/util/thread_owner.h"
 
 // Callers poll (INPUT every 10 ms, programs in tight loops), so an empty buffer gives the
 // processor away and looks once more before it answers; a key that is waiting is returned
 // without that detour.
 BasicString* inkey() {
+  assert_on_program_thread();
   if (error_pending()) return string_new(0, 1);
   KeyPair pair;
   if (!key_queue_take(&pair)) {

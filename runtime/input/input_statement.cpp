@@ -17,6 +17,7 @@
 #include "runtime/screen/screen.h"
 #include "runtime/strings/strings.h"
 #include "runtime/util/shared_word.h"
+#include "runtime/util/thread_owner.h"
 
 #include <cstring>
 
@@ -187,6 +188,7 @@ void editor_finish() {
 }  // namespace
 
 void input_statement(int32_t count, uint8_t newline) {
+  assert_on_program_thread();
   if (error_pending()) return;
   if (count < 1 || count > INPUT_VARIABLES_MAX) {
     error_raise(5);

@@ -2,6 +2,7 @@
 // window, and setting that window.
 #include "runtime/screen/fonts.h"
 #include "runtime/screen/screen_internal.h"
+#include "runtime/util/thread_owner.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void viewport_clear(ImageRecord* r, uint32_t c) {
 }  // namespace
 
 void cls(int32_t type, int64_t colour, int32_t flags) {
+  assert_on_program_thread();
   if (error_pending()) return;
   ImageRecord* r = WritePage.record;
   bool type_given = flags & 1, colour_given = flags & 2;

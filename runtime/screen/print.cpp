@@ -5,6 +5,7 @@
 #include "runtime/screen/fonts.h"
 #include "runtime/screen/screen_internal.h"
 #include "runtime/strings/strings.h"
+#include "runtime/util/thread_owner.h"
 
 int32_t PrinterDiversion = 0;
 int32_t PrinterColumn = 1;
@@ -119,6 +120,7 @@ void cursor_left(ImageRecord* r) {
 }  // namespace
 
 void print_text(const uint8_t* chars, int32_t length, bool newline) {
+  assert_on_program_thread();
   if (error_pending()) return;
   ImageRecord* r = WritePage.record;
   if (r->pending_newline) {

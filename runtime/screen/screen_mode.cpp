@@ -6,6 +6,7 @@
 #include "runtime/screen/frame_handshake.h"
 #include "runtime/screen/screen_internal.h"
 #include "runtime/util/pc_memory.h"
+#include "runtime/util/thread_owner.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -210,6 +211,7 @@ void write_page_reset() {
 
 void screen_set(int32_t mode, int32_t /*colour_switch*/, int32_t active, int32_t visual,
                 int32_t flags) {
+  assert_on_program_thread();
   if (error_pending()) return;
   bool mode_given = flags & 1, active_given = flags & 4, visual_given = flags & 8;
   if (DefaultScreenUntouched == 1 && !(flags == 1 && mode == 0)) DefaultScreenUntouched = 0;

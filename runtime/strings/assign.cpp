@@ -2,6 +2,7 @@
 // copy; otherwise the characters are copied over the destination's, grown in place when the
 // space after it is free, or relocated to the end of the area.
 #include "runtime/strings/strings_internal.h"
+#include "runtime/util/thread_owner.h"
 
 #include <cstring>
 
@@ -95,6 +96,7 @@ void borrowed_destination_own(BasicString* d, const BasicString* s) {
 }  // namespace
 
 BasicString* string_assign(BasicString* d, BasicString* s) {
+  assert_on_program_thread();
   if (d == s) return d;  // nothing changes; a temporary must not consume itself
   if (d->is_fixed_length) {
     int32_t n = s->length < d->length ? s->length : d->length;
