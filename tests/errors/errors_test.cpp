@@ -164,21 +164,26 @@ std::vector<CriticalCase> critical_cases() {
   return cases;
 }
 
+// With an ordinary error already pending, `end(c.number)` must show the case's box and end
+// the process with exit code 0.
+void expect_critical_box(const CriticalCase& c, void (*end)(int32_t number)) {
+  std::string expected = regex_whole_line(box_line(MB_SYSTEMMODAL, c.caption, c.text));
+  EXPECT_EXIT(
+      {
+        platform_message_box_hook_set(box_print_ok);
+        error_raise(5);
+        end(c.number);
+      },
+      ::testing::ExitedWithCode(0), expected)
+      << "error " << c.number;
+}
+
 }  // namespace
 
 TEST(ErrorRaiseDeathTest, CriticalNumbersShowTheirBoxAndExitWithZeroEvenWithAnErrorPending) {
   death_tests_threadsafe();
-  for (const CriticalCase& c : critical_cases()) {
-    std::string expected = regex_whole_line(box_line(MB_SYSTEMMODAL, c.caption, c.text));
-    EXPECT_EXIT(
-        {
-          platform_message_box_hook_set(box_print_ok);
-          error_raise(5);
-          error_raise(c.number);
-        },
-        ::testing::ExitedWithCode(0), expected)
-        << "error " << c.number;
-  }
+  for (const CriticalCase& c : critical_cases())
+    expect_critical_box(c, [](int32_t number) { error_raise(number); });
 }
 
 // The direct call shows the same box as raising the number; a number without a critical box
@@ -188,17 +193,7 @@ TEST(ErrorCriticalDeathTest, ShowsTheBoxOfItsNumberAndEndsTheProcess) {
   std::vector<CriticalCase> cases = critical_cases();
   cases.push_back({5, "Critical Error", "Illegal function call"});
   cases.push_back({999, "Critical Error", "Unprintable error"});
-  for (const CriticalCase& c : cases) {
-    std::string expected = regex_whole_line(box_line(MB_SYSTEMMODAL, c.caption, c.text));
-    EXPECT_EXIT(
-        {
-          platform_message_box_hook_set(box_print_ok);
-          error_raise(5);
-          error_critical(c.number);
-        },
-        ::testing::ExitedWithCode(0), expected)
-        << "error " << c.number;
-  }
+  for (const CriticalCase& c : cases) expect_critical_box(c, error_critical);
 }
 
 TEST(ErrorRaiseDeathTest, CriticalErrorEndsTheProcessFromAnyThread) {
