@@ -28,10 +28,9 @@ void thread_owner_set_program() { role_claim(THREAD_ROLE_PROGRAM); }
 void thread_owner_set_main_loop() { role_claim(THREAD_ROLE_MAIN_LOOP); }
 
 #ifndef NDEBUG
-void thread_owner_check(ThreadRole role, const std::source_location& where) {
+void thread_owner_check(ThreadRole role, const char* function, const char* file, int line) {
   if ((OwnRoles & role) != 0 || (load_acquire(ClaimedRoles) & role) == 0) return;
-  std::fprintf(stderr, "%s:%u: %s runs off the %s thread\n", where.file_name(),
-               unsigned(where.line()), where.function_name(),
+  std::fprintf(stderr, "%s:%d: %s runs off the %s thread\n", file, line, function,
                role == THREAD_ROLE_PROGRAM ? "program" : "main-loop");
   std::fflush(stderr);
   std::abort();

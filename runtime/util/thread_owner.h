@@ -7,8 +7,6 @@
 // thread need no set-up; once it is claimed, only the claiming thread passes.
 #pragma once
 
-#include <source_location>
-
 enum ThreadRole : int {
   THREAD_ROLE_PROGRAM = 1,
   THREAD_ROLE_MAIN_LOOP = 2,
@@ -23,15 +21,19 @@ void thread_owner_set_main_loop();
 inline void assert_on_program_thread() {}
 inline void assert_on_main_loop_thread() {}
 #else
-// Ends the process with a message naming `where` when `role` is claimed by another thread.
-void thread_owner_check(ThreadRole role, const std::source_location& where);
+// Ends the process with a message naming the calling function when `role` is claimed by
+// another thread. The defaults take the caller's place (both compilers provide them; the
+// standard's source_location is missing from some libraries paired with clang).
+void thread_owner_check(ThreadRole role, const char* function, const char* file, int line);
 
-inline void assert_on_program_thread(
-    const std::source_location& where = std::source_location::current()) {
-  thread_owner_check(THREAD_ROLE_PROGRAM, where);
+inline void assert_on_program_thread(const char* function = __builtin_FUNCTION(),
+                                     const char* file = __builtin_FILE(),
+                                     int line = __builtin_LINE()) {
+  thread_owner_check(THREAD_ROLE_PROGRAM, function, file, line);
 }
-inline void assert_on_main_loop_thread(
-    const std::source_location& where = std::source_location::current()) {
-  thread_owner_check(THREAD_ROLE_MAIN_LOOP, where);
+inline void assert_on_main_loop_thread(const char* function = __builtin_FUNCTION(),
+                                       const char* file = __builtin_FILE(),
+                                       int line = __builtin_LINE()) {
+  thread_owner_check(THREAD_ROLE_MAIN_LOOP, function, file, line);
 }
 #endif
