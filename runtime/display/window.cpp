@@ -5,6 +5,7 @@
 #include "runtime/display/display.h"
 #include "runtime/display/display_internal.h"
 #include "runtime/errors/errors.h"
+#include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 #include "runtime/platform/window_events.h"
 #include "runtime/protocol/protocol.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int32_t WINDOW_WIDTH = 640;   // 80 columns of 8 pixels
 constexpr int32_t WINDOW_HEIGHT = 400;  // 25 rows of 16 pixels
-constexpr int32_t KEY_PAUSE = 100019;
-constexpr int32_t KEY_BREAK = 100318;
 
 // freeglut's fatal errors end the process at once, like every other exit of the run-time,
 // so that no static destructor runs under the other threads' feet.

@@ -29,32 +29,28 @@ struct SpecialKey {
   int32_t code;
 };
 constexpr SpecialKey SPECIAL_KEYS[] = {
-    {GLUT_KEY_F1, 0x3B00},  {GLUT_KEY_F2, 0x3C00},     {GLUT_KEY_F3, 0x3D00},
-    {GLUT_KEY_F4, 0x3E00},  {GLUT_KEY_F5, 0x3F00},     {GLUT_KEY_F6, 0x4000},
-    {GLUT_KEY_F7, 0x4100},  {GLUT_KEY_F8, 0x4200},     {GLUT_KEY_F9, 0x4300},
-    {GLUT_KEY_F10, 0x4400}, {GLUT_KEY_F11, 0x8500},    {GLUT_KEY_F12, 0x8600},
-    {GLUT_KEY_LEFT, 0x4B00}, {GLUT_KEY_UP, 0x4800},    {GLUT_KEY_RIGHT, 0x4D00},
-    {GLUT_KEY_DOWN, 0x5000}, {GLUT_KEY_PAGE_UP, 0x4900}, {GLUT_KEY_PAGE_DOWN, 0x5100},
-    {GLUT_KEY_HOME, 0x4700}, {GLUT_KEY_END, 0x4F00},   {GLUT_KEY_INSERT, 0x5200},
-    {112, 100304},          {113, 100303},             {114, 100306},
-    {115, 100305},          {116, 100308},             {117, 100307},
+    {GLUT_KEY_F1, key_function(1)},   {GLUT_KEY_F2, key_function(2)},
+    {GLUT_KEY_F3, key_function(3)},   {GLUT_KEY_F4, key_function(4)},
+    {GLUT_KEY_F5, key_function(5)},   {GLUT_KEY_F6, key_function(6)},
+    {GLUT_KEY_F7, key_function(7)},   {GLUT_KEY_F8, key_function(8)},
+    {GLUT_KEY_F9, key_function(9)},   {GLUT_KEY_F10, key_function(10)},
+    {GLUT_KEY_F11, key_function(11)}, {GLUT_KEY_F12, key_function(12)},
+    {GLUT_KEY_LEFT, KEY_LEFT},        {GLUT_KEY_UP, KEY_UP},
+    {GLUT_KEY_RIGHT, KEY_RIGHT},      {GLUT_KEY_DOWN, KEY_DOWN},
+    {GLUT_KEY_PAGE_UP, KEY_PAGE_UP},  {GLUT_KEY_PAGE_DOWN, KEY_PAGE_DOWN},
+    {GLUT_KEY_HOME, KEY_HOME},        {GLUT_KEY_END, KEY_END},
+    {GLUT_KEY_INSERT, KEY_INSERT},
+    {GLUT_KEY_SHIFT_L, KEY_LEFT_SHIFT}, {GLUT_KEY_SHIFT_R, KEY_RIGHT_SHIFT},
+    {GLUT_KEY_CTRL_L, KEY_LEFT_CTRL},   {GLUT_KEY_CTRL_R, KEY_RIGHT_CTRL},
+    {GLUT_KEY_ALT_L, KEY_LEFT_ALT},     {GLUT_KEY_ALT_R, KEY_RIGHT_ALT},
 };
 
 }  // namespace
 
-// A character from the window library: Ctrl+letter arrives as a control code and goes on
-// as the letter itself (the keyboard applies Ctrl from its held keys), Ctrl+Enter as Enter,
-// and Delete as its extended code.
+// A character from the window library, with its modifiers as the library reports them.
 int32_t char_key_code(int32_t c, int32_t modifiers) {
-  if (modifiers & GLUT_ACTIVE_CTRL) {
-    if (c == 10) {
-      c = 13;
-    } else if (c >= 1 && c <= 26) {
-      c += (modifiers & GLUT_ACTIVE_SHIFT) ? 64 : 96;
-    }
-  }
-  if (c == 127) c = 0x5300;
-  return c;
+  return key_code_of_typed(c, (modifiers & GLUT_ACTIVE_CTRL) != 0,
+                           (modifiers & GLUT_ACTIVE_SHIFT) != 0);
 }
 
 // 0 for a special key the run-time does not know.
@@ -111,7 +107,7 @@ int32_t window_event_hook(int32_t kind, int32_t a, int32_t b) {
       fetch_or_release(ExitRequest, 1);
       return 0;
     case 2:
-      if (a != 100019 && a != 100318) return -1;
+      if (a != KEY_PAUSE && a != KEY_BREAK) return -1;
       key_forward(a, b >= 1);
       return 0;
     case 3:

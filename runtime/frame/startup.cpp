@@ -28,17 +28,17 @@ namespace {
 
 // Records 1-10: F1-F10; 11-14: the arrows with their keypad alternatives; 30, 31: F11, F12.
 void key_trap_defaults() {
-  for (int32_t k = 1; k <= 10; ++k) KeyTrapTable[k].key_code = 0x3B00 + (k - 1) * 0x100;
-  KeyTrapTable[11].key_code = 0x4800;
-  KeyTrapTable[11].alternative_key_code = 100264;
-  KeyTrapTable[12].key_code = 0x4B00;
-  KeyTrapTable[12].alternative_key_code = 100260;
-  KeyTrapTable[13].key_code = 0x4D00;
-  KeyTrapTable[13].alternative_key_code = 100262;
-  KeyTrapTable[14].key_code = 0x5000;
-  KeyTrapTable[14].alternative_key_code = 100258;
-  KeyTrapTable[30].key_code = 0x8500;
-  KeyTrapTable[31].key_code = 0x8600;
+  for (int32_t k = 1; k <= 10; ++k) KeyTrapTable[k].key_code = key_function(k);
+  KeyTrapTable[11].key_code = KEY_UP;
+  KeyTrapTable[11].alternative_key_code = KEY_PAD_0 + 8;
+  KeyTrapTable[12].key_code = KEY_LEFT;
+  KeyTrapTable[12].alternative_key_code = KEY_PAD_0 + 4;
+  KeyTrapTable[13].key_code = KEY_RIGHT;
+  KeyTrapTable[13].alternative_key_code = KEY_PAD_0 + 6;
+  KeyTrapTable[14].key_code = KEY_DOWN;
+  KeyTrapTable[14].alternative_key_code = KEY_PAD_0 + 2;
+  KeyTrapTable[30].key_code = key_function(11);
+  KeyTrapTable[31].key_code = key_function(12);
 }
 
 void timer_record_zero_init() {

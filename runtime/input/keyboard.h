@@ -36,6 +36,10 @@ constexpr int32_t KEY_F1 = 0x3B00;  // F1..F10: 0x3B00..0x4400
 constexpr int32_t KEY_F10 = 0x4400;
 constexpr int32_t KEY_F11 = 0x8500;
 constexpr int32_t KEY_F12 = 0x8600;
+// Function key n, 1 to 12.
+constexpr int32_t key_function(int32_t n) {
+  return n <= 10 ? KEY_F1 + (n - 1) * 0x100 : KEY_F11 + (n - 11) * 0x100;
+}
 constexpr int32_t KEY_HOME = 0x4700;
 constexpr int32_t KEY_UP = 0x4800;
 constexpr int32_t KEY_PAGE_UP = 0x4900;
@@ -79,6 +83,12 @@ constexpr int32_t KEY_STATE_INSERT = 200012;       // Insert mode on
 constexpr int32_t KEY_ZERO = 200013;               // what key_down and key_up make of code 0
 
 // ---- Producers (window thread, MainLoopThread, start-up) ---------------------------------
+// The key code of a character as the window library reports it. The library applies Ctrl
+// itself (Ctrl+A arrives as 1, Ctrl+Enter as 10), but a key code is the key as pressed: the
+// keyboard applies Ctrl from the keys held when it translates the press. So a control
+// code with Ctrl held goes on as its letter (upper case with Shift) and 10 as Enter; Delete
+// (127) goes on as its extended code.
+int32_t key_code_of_typed(int32_t c, bool ctrl, bool shift);
 // A key was pressed (or auto-repeated) / released. Codes outside the key-code space
 // (negative, above 200013, 0xNN00 for a key that does not exist, the two state codes) are
 // ignored.
