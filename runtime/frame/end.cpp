@@ -24,12 +24,11 @@ int32_t end_last_row(const ImageRecord* page) {
   return rows > 0 ? rows : 1;
 }
 
-// INKEY$ once; true when it delivered a key. The temporary goes with the sweep.
-bool end_key_taken(uint32_t mark) {
-  BasicString* key = inkey();
-  bool taken = key != nullptr && key->length != 0;
-  string_release_temporaries(mark, 0);
-  return taken;
+// One key from the keyboard buffer, as INKEY$ would take it; true when there was one.
+// Nothing is made of it, so the wait allocates nothing however long it lasts.
+bool end_key_taken() {
+  KeyPair key;
+  return key_take(&key);
 }
 
 }  // namespace
@@ -47,14 +46,13 @@ void end_statement() {
   static const char PROMPT[] = "Press any key to continue";
   print_text(reinterpret_cast<const uint8_t*>(PROMPT), int32_t(sizeof PROMPT - 1), false);
 
-  uint32_t mark = string_temporary_mark();
   // Keys typed before END was reached do not end the wait.
-  while (end_key_taken(mark)) platform_sleep_ms(0);
+  while (end_key_taken()) platform_sleep_ms(0);
   store_release(AutoDisplay, 1);
   for (;;) {
     platform_sleep_ms(100);
     if (load_acquire(StopRequest) != 0) park_program_thread();
-    if (end_key_taken(mark)) break;
+    if (end_key_taken()) break;
   }
   store_release(CloseRequest, 1);
   park_program_thread();

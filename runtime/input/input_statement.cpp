@@ -2,10 +2,10 @@
 // variables), the key wait with the drawn cursor of pixel pages, the handling of each key,
 // the off-screen redraw of a refused line, and the finish.
 //
-// THREADING: runs on the program thread. Keys arrive through INKEY$ (the keyboard's own
-// hand-over). AutoDisplay is shared with the frame producer: INPUT stores 1 at entry and -1
-// at the end (release), then load_acquires it until the producer has stored 0. StopRequest
-// is only read (acquire).
+// THREADING: runs on the program thread. Keys are taken from the BIOS keyboard buffer as
+// INKEY$ takes them (the keyboard's own hand-over). AutoDisplay is shared with the frame
+// producer: INPUT stores 1 at entry and -1 at the end (release), then load_acquires it until
+// the producer has stored 0. StopRequest is only read (acquire).
 #include "runtime/errors/errors.h"
 #include "runtime/input/input_internal.h"
 #include "runtime/input/keyboard.h"
@@ -115,7 +115,8 @@ void line_type(uint8_t c) {
 // ---- Waiting for a key -------------------------------------------------------------------
 constexpr int32_t KEY_STOP = -1;
 
-// The next one-character key, or KEY_STOP when the run-time is stopping.
+// The next one-character key, or KEY_STOP when the run-time is stopping. A pass without a
+// key makes nothing: the key is taken as a byte pair, never as a string.
 int32_t key_wait() {
   InputEditorState& e = InputEditor;
   for (;;) {
@@ -123,22 +124,19 @@ int32_t key_wait() {
     if (!page->is_text)
       cursor_show(page, !cursor_is_bar(page) || (clock_ms() & CURSOR_BLINK_BIT) == 0);
     if (InputWaitHook) InputWaitHook();
-    uint8_t key = 0;
-    int32_t length = 1;
+    KeyPair key{' ', 0};
+    bool typed = true;
     if (e.tab_pending > 0) {
       --e.tab_pending;
-      key = ' ';
     } else {
       platform_sleep_ms(InputPollSleepMs);
-      const BasicString* typed = inkey();
-      length = typed->length;
-      if (length > 0) key = typed->chars[0];
+      typed = key_take(&key) && !key_pair_extended(key);  // extended keys do nothing here
     }
     string_release_temporaries(e.temp_mark, 0);
     if (load_acquire(StopRequest) != 0) return KEY_STOP;
-    if (length != 1) continue;  // nothing, or an extended key
+    if (!typed) continue;
     if (!page->is_text) cursor_show(page, false);
-    return key;
+    return key.character;
   }
 }
 

@@ -106,8 +106,21 @@ void bios_flags_update();
 int32_t key_is_down(int32_t code);
 
 // ---- Program thread -----------------------------------------------------------------------
+// One key of the BIOS keyboard buffer: a character with the scan byte of its key, or, for a
+// key without a character, character 0 and the key's scan byte.
+struct KeyPair {
+  uint8_t character;
+  uint8_t scan;
+};
+// A key without a character (INKEY$ gives it as two characters). The pair (0, 0) of key
+// code 0 is the character 0.
+inline bool key_pair_extended(KeyPair key) { return key.character == 0 && key.scan != 0; }
+// Takes the oldest key from the BIOS keyboard buffer, as INKEY$ does but without making a
+// string of it; false when the buffer is empty or an error is pending. Never waits, never
+// allocates.
+bool key_take(KeyPair* key);
 // INKEY$: a new temporary of 0, 1 or 2 characters taken from the BIOS keyboard buffer (two
-// for a key without a character: character 0, then its scan byte). Never waits.
+// for an extended key: character 0, then its scan byte). Never waits.
 BasicString* inkey();
 // The oldest key event (a press as its code, a release as the negated code; keypad keys as
 // the character or extended code they type), or 0 when there is none.

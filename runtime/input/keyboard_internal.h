@@ -167,11 +167,7 @@ void scan_code_push(uint8_t code);
 void key_queue_put(uint8_t character, uint8_t scan);
 
 // ---- Program-thread side of the BIOS buffer (no lock) ---------------------------------------
-struct KeyPair {
-  uint8_t character;
-  uint8_t scan;
-};
-// Takes the oldest pair; false when the buffer is empty.
+// Takes the oldest pair, error pending or not; false when the buffer is empty.
 bool key_queue_take(KeyPair* pair);
 
 // Start-up's seeding from a given desktop key state (keyboard_startup reads the desktop's).

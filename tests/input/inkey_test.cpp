@@ -1,5 +1,6 @@
 // INKEY$: keys typed through key_down/key_up come back as temporary strings of one or two
-// characters, in order, and an empty string when nothing waits or an error is pending.
+// characters, in order, and an empty string when nothing waits or an error is pending; and
+// key_take, which gives the same keys as byte pairs.
 #include "runtime/strings/strings.h"
 #include "tests/input/keyboard_testing.h"
 
@@ -36,13 +37,15 @@ class Inkey : public ::testing::Test {
   uint32_t mark_ = 0;
 };
 
-TEST_F(Inkey, ReturnsTypedKeysAsOneOrTwoCharacters) {
+struct InkeyCase {
+  const char* name;
+  std::vector<Key> keys;
+  std::vector<std::string> results;
+};
+
+std::vector<InkeyCase> inkey_cases() {
   using S = std::string;
-  struct Case {
-    const char* name;
-    std::vector<Key> keys;
-    std::vector<std::string> results;
-  } cases[] = {
+  return {
       {"i then Enter", {D('i'), U('i'), D(13), U(13)}, {"i", "\r"}},
       {"F1", {D(KEY_F1)}, {S("\0;", 2)}},
       {"Shift+F1", {D(KEY_LEFT_SHIFT), D(KEY_F1)}, {S("\0T", 2)}},
@@ -54,11 +57,41 @@ TEST_F(Inkey, ReturnsTypedKeysAsOneOrTwoCharacters) {
       {"keypad 5 without Num Lock", {D(200005)}, {S("\0L", 2)}},
       {"Up, then Shift+keypad 8", {D(KEY_UP), D(KEY_LEFT_SHIFT), D(200008)}, {S("\0H", 2), "8"}},
   };
-  for (const Case& c : cases) {
+}
+
+TEST_F(Inkey, ReturnsTypedKeysAsOneOrTwoCharacters) {
+  for (const InkeyCase& c : inkey_cases()) {
     keyboard_fresh();
     keys_send(c.keys);
     EXPECT_EQ(read_all(), c.results) << c.name;
   }
+}
+
+// What INPUT and END wait with: the same keys, as the pairs INKEY$ makes its strings of.
+TEST_F(Inkey, KeyTakeGivesThePairsOfTheSameKeys) {
+  for (const InkeyCase& c : inkey_cases()) {
+    keyboard_fresh();
+    keys_send(c.keys);
+    std::vector<std::string> taken;
+    KeyPair key;
+    while (key_take(&key)) {
+      taken.push_back(key_pair_extended(key) ? std::string{'\0', char(key.scan)}
+                                             : std::string(1, char(key.character)));
+    }
+    EXPECT_EQ(taken, c.results) << c.name;
+  }
+}
+
+TEST_F(Inkey, KeyTakeWithAnErrorPendingTakesNothing) {
+  key_down('x');
+  store_release(PendingError, 5);
+  KeyPair key{1, 1};
+  EXPECT_FALSE(key_take(&key));
+  store_release(PendingError, 0);
+  ASSERT_TRUE(key_take(&key));
+  EXPECT_EQ(key.character, 'x');
+  EXPECT_EQ(key.scan, 0x2D);
+  EXPECT_FALSE(key_take(&key));
 }
 
 TEST_F(Inkey, FifteenKeysComeBackInOrderTheSixteenthIsLost) {
