@@ -58,12 +58,26 @@ struct TrapMatch {
   KeyTrapRecord* soft_key = nullptr;
 };
 
-TrapMatch trap_match(int32_t code, int32_t event_code, uint8_t make, KeyModifiers held) {
+// True when some record has a handler or a soft-key text. Most of the time none has, and
+// every key press asks, so this is one pass without a branch over two words of each record.
+// Both are the program thread's plain words, read here as the loop below reads them; the
+// record's state (acquire) still decides whether a handler is live.
+bool trap_records_in_use() {
+  uintptr_t used = 0;
+#pragma GCC unroll 32
+  for (const KeyTrapRecord& r : KeyTrapTable)
+    used |= uintptr_t(uint32_t(r.handler)) | reinterpret_cast<uintptr_t>(r.soft_key_text);
+  return used != 0;
+}
+
+TrapMatch trap_match(int32_t code, int32_t event_code, KeyModifiers held) {
   TrapMatch m;
+  if (!trap_records_in_use()) return m;
+  uint8_t make = key_make_code(code);
   for (KeyTrapRecord& r : KeyTrapTable) {
     bool live = load_acquire(r.state) != 0 && r.handler != 0;
     const BasicString* text = r.soft_key_text;
-    if (!live && text == nullptr) continue;  // most records, most of the time
+    if (!live && text == nullptr) continue;
     bool for_key = r.key_code == event_code || r.alternative_key_code == code;
     if (live) {
       if (!m.by_scan_code && make != 0 && r.scan_code == make &&
@@ -120,9 +134,8 @@ void key_down_locked(int32_t code) {
   }
 
   KeyEvent event = key_event_of(code);
-  uint8_t make = key_make_code(code);
   if (!SoftKeyTyping) {
-    TrapMatch match = trap_match(code, event.code, make, held);
+    TrapMatch match = trap_match(code, event.code, held);
     if (KeyTrapRecord* trap = match.by_scan_code ? match.by_scan_code : match.by_key_code) {
       trap_fire(*trap);
       key_up_suppress_add(code);
