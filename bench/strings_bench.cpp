@@ -2,6 +2,7 @@
 // steady state (counted by replacing malloc in this binary; must be 0), time per statement
 // against a std::string baseline, and take-over assignment at 16 bytes against 1 MiB (the
 // ratio shows whether characters are copied).
+#include "bench/allocation_count.h"
 #include "runtime/strings/strings.h"
 #include "runtime/strings/strings_internal.h"
 
@@ -10,32 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
-
-// ---- Counting system allocations -------------------------------------------------------
-// Every malloc, calloc and realloc of the process (operator new included, which calls
-// malloc) goes through here. Benchmarks run on one thread; relaxed counting is enough.
-extern "C" void* __libc_malloc(size_t);
-extern "C" void* __libc_calloc(size_t, size_t);
-extern "C" void* __libc_realloc(void*, size_t);
-extern "C" void __libc_free(void*);
-
-namespace {
-std::atomic<uint64_t> Allocations{0};
-}
-
-extern "C" void* malloc(size_t n) {
-  Allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(n);
-}
-extern "C" void* calloc(size_t count, size_t n) {
-  Allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(count, n);
-}
-extern "C" void* realloc(void* p, size_t n) {
-  Allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, n);
-}
-extern "C" void free(void* p) { __libc_free(p); }
 
 namespace {
 
@@ -66,9 +41,9 @@ Dialogue dialogue_start() {
 template <class Statement>
 void statement_benchmark(benchmark::State& state, Statement statement) {
   for (int i = 0; i < WARM_UP_STATEMENTS; ++i) statement();
-  uint64_t before = Allocations.load(std::memory_order_relaxed);
+  uint64_t before = allocations_now();
   for (auto _ : state) statement();
-  uint64_t made = Allocations.load(std::memory_order_relaxed) - before;
+  uint64_t made = allocations_now() - before;
   state.counters["allocs_per_statement"] =
       benchmark::Counter(double(made) / double(state.iterations()));
 }
