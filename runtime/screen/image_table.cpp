@@ -188,8 +188,6 @@ void screen_tables_startup() {
   ActivePageNumber = 0;
   ScreenIsImage = 0;
   PrinterWidth = 80;
-  PrinterColumn = 1;
-  PrinterDiversion = 0;
 }
 
 void screen_default_startup() {

@@ -7,49 +7,21 @@
 #include "runtime/strings/strings.h"
 #include "runtime/util/thread_owner.h"
 
-int32_t PrinterDiversion = 0;
-int32_t PrinterColumn = 1;
-
 namespace {
 
 constexpr int32_t ZONE_WIDTH = 14;
-constexpr int32_t PROPORTIONAL_TAB = 64;
-constexpr int32_t PROPORTIONAL_ZONE = 112;
 
-// Font width of a pixel surface; 0 for a text page or a proportional font.
+// Font width of a pixel surface; 0 for a text page.
 int32_t pixel_font_width(const ImageRecord* r) {
   return r->is_text ? 0 : font_cell_width(r->font);
-}
-bool proportional(const ImageRecord* r) { return !r->is_text && pixel_font_width(r) == 0; }
-
-// Pixels x1 to x2 of the cursor's text row in the background (proportional fonts).
-void row_span_clear(ImageRecord* r, int32_t x1, int32_t x2) {
-  int32_t fh = font_cell_height(r->font);
-  int32_t y1 = (r->cursor_row - 1) * fh, y2 = y1 + fh - 1;
-  if (x2 >= r->width) x2 = r->width - 1;
-  if (y2 >= r->height) y2 = r->height - 1;
-  if (x1 < 0 || x1 > x2 || y1 < 0 || y1 > y2) return;
-  rect_fill_on(r, x1, y1, x2, y2, r->background);
 }
 
 // One printable character: drawn at the cursor, which then advances. At the right edge the
 // line wraps, or, when `may_park` (the text's last character and no new line follows), the
 // cursor stays in the last column with a pending new line. True when the line wrapped.
 bool glyph_put(ImageRecord* r, uint8_t c, bool may_park) {
-  int32_t advance = 1;
-  if (proportional(r)) {
-    advance = glyph_advance(c);
-    if (r->cursor_column + advance > r->width) new_line();
-  }
   draw_char(c);
-  if (PrinterDiversion) {
-    if (++PrinterColumn > PrinterWidth) {
-      new_line();
-      PrinterColumn = 1;
-      return true;
-    }
-  }
-  r->cursor_column = int16_t(r->cursor_column + advance);
+  r->cursor_column = int16_t(r->cursor_column + 1);
   int32_t unit = 1;
   bool past_edge;
   if (r->is_text) {
@@ -68,20 +40,9 @@ bool glyph_put(ImageRecord* r, uint8_t c, bool may_park) {
   return false;
 }
 
-// TAB: spaces up to and including a column that is a multiple of 8 (fixed-width), or the
-// next 64-pixel stop (proportional). True when the line wrapped.
+// TAB: spaces up to and including a column that is a multiple of 8. True when the line
+// wrapped.
 bool tab_put(ImageRecord* r, bool may_park) {
-  if (proportional(r)) {
-    int32_t stop = ((r->cursor_column - 1) / PROPORTIONAL_TAB + 1) * PROPORTIONAL_TAB;
-    if (stop < r->width) {
-      row_span_clear(r, r->cursor_column - 1, stop - 1);
-      r->cursor_column = int16_t(stop);
-      return false;
-    }
-    row_span_clear(r, r->cursor_column - 1, r->width - 1);
-    new_line();
-    return true;
-  }
   for (;;) {
     int32_t column = r->cursor_column;
     bool wrapped = glyph_put(r, ' ', may_park);
@@ -94,8 +55,7 @@ bool tab_put(ImageRecord* r, bool may_park) {
 }
 
 void cursor_right(ImageRecord* r) {
-  if (PrinterDiversion && PrinterColumn < PrinterWidth) ++PrinterColumn;
-  int32_t last = proportional(r) ? r->width : image_columns(r);
+  int32_t last = image_columns(r);
   if (r->cursor_row < r->view_bottom || r->cursor_column < last) {
     r->cursor_column += 1;
     if (r->cursor_column > last) {
@@ -106,13 +66,12 @@ void cursor_right(ImageRecord* r) {
 }
 
 void cursor_left(ImageRecord* r) {
-  if (PrinterDiversion && PrinterColumn > 1) --PrinterColumn;
   bool inside = r->cursor_row != r->view_top && r->cursor_row <= r->view_bottom;
   if (inside || r->cursor_column != 1) {
     r->cursor_column -= 1;
     if (r->cursor_column == 0) {
       r->cursor_row -= 1;
-      r->cursor_column = int16_t(proportional(r) ? r->width : image_columns(r));
+      r->cursor_column = int16_t(image_columns(r));
     }
   }
 }
@@ -156,16 +115,13 @@ void print_text(const uint8_t* chars, int32_t length, bool newline) {
         break;
       case 10: case 13:
         new_line();
-        if (PrinterDiversion) PrinterColumn = 1;
         break;
       case 11:
         r->cursor_column = 1;
         r->cursor_row = r->view_top;
-        if (PrinterDiversion) PrinterColumn = 1;
         break;
       case 12:
         cls(0, 0, 0);
-        if (PrinterDiversion) PrinterColumn = 1;
         break;
       case 28: cursor_right(r); break;
       case 29: cursor_left(r); break;
@@ -181,7 +137,6 @@ void print_text(const uint8_t* chars, int32_t length, bool newline) {
     }
   }
   if (newline && !wrapped) new_line();
-  if (newline && PrinterDiversion) PrinterColumn = 1;
 }
 
 void print_fit_check_text(const uint8_t* chars, int32_t length) {
@@ -205,24 +160,13 @@ void print_next_zone() {
     r->pending_newline = 0;
     return;
   }
-  if (!proportional(r)) {
-    int32_t columns = image_columns(r);
-    static const uint8_t SPACE = ' ';
-    do {
-      print_text(&SPACE, 1, false);
-      if (r->cursor_column == 1) break;
-      if ((r->cursor_column - 1) % ZONE_WIDTH == 0 && r->cursor_column <= columns - 13) break;
-    } while (r->cursor_column < columns && !r->pending_newline);
-    return;
-  }
-  int32_t stop = ((r->cursor_column - 1) / PROPORTIONAL_ZONE) * PROPORTIONAL_ZONE + PROPORTIONAL_ZONE;
-  if (stop >= r->width) {
-    row_span_clear(r, r->cursor_column - 1, r->width - 1);
-    new_line();
-  } else {
-    row_span_clear(r, r->cursor_column - 1, stop - 1);
-    r->cursor_column = int16_t(stop);
-  }
+  int32_t columns = image_columns(r);
+  static const uint8_t SPACE = ' ';
+  do {
+    print_text(&SPACE, 1, false);
+    if (r->cursor_column == 1) break;
+    if ((r->cursor_column - 1) % ZONE_WIDTH == 0 && r->cursor_column <= columns - 13) break;
+  } while (r->cursor_column < columns && !r->pending_newline);
 }
 
 // The BasicString forms the compiled program calls; a null string prints nothing.

@@ -286,7 +286,8 @@ extern WidthRequestState WidthRequest;
 extern int32_t ActivePageNumber;
 extern int32_t ScreenIsImage;           // 1 while page 0 is a program image
 extern int32_t DefaultScreenUntouched;  // 1 until the program changes the screen
-extern int32_t PrinterWidth;            // line width of printer output, 1 to 255
+// Line width of printer output, 1 to 255, kept for LPRINT (NOT BUILT: nothing prints).
+extern int32_t PrinterWidth;
 
 // SCREEN: flags bit 0 mode, bit 1 colour switch, bit 2 active page, bit 3 visual page
 // given. A negative mode is an image handle.
@@ -307,11 +308,6 @@ extern const std::array<uint32_t, 64> DefaultPalette64;    // standard EGA palet
 extern const uint32_t Screen10BlinkColours[2][9];
 
 // ---- Text output engine ------------------------------------------------------------------
-// Printer diversion hooks. Nothing here draws into a printer page: PrinterDiversion stays
-// 0 until an LPRINT facility sets it.
-extern int32_t PrinterDiversion;
-extern int32_t PrinterColumn;
-
 // PRINT: the characters at the cursor, then a new line when `newline` is set.
 void print_string(const BasicString* s, bool newline);
 // The same for characters that are not in a BasicString.

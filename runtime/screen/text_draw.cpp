@@ -64,7 +64,6 @@ void new_line() {
   r->cursor_row += 1;
   r->cursor_column = 1;
   if (r->cursor_row <= r->view_bottom) return;
-  // Printer pages would be output and cleared here; no LPRINT facility exists.
   int32_t top = r->view_top, bottom = r->view_bottom, rows = image_rows(r);
   if (top < 1 || bottom > rows || top > bottom) {
     r->cursor_row = int16_t(bottom < rows ? bottom : rows);  // a window that does not fit
@@ -86,44 +85,16 @@ void new_line() {
   r->cursor_row = int16_t(bottom);
 }
 
-int32_t glyph_advance(uint8_t /*code*/) {
-  // Built-in fonts are fixed-width; a proportional (loaded) font would be measured by the
-  // font engine, which this run-time does not have, so it has no advance.
-  return font_cell_width(WritePage.record->font);
-}
+// Loaded fonts are not built, and every built-in font is fixed-width.
+int32_t glyph_advance(uint8_t /*code*/) { return font_cell_width(WritePage.record->font); }
 
-int32_t print_width_text(const uint8_t* chars, int32_t length, int32_t handle, bool given) {
+// With fixed-width fonts only the number of characters counts.
+int32_t print_width_text(const uint8_t* /*chars*/, int32_t length, int32_t handle, bool given) {
   if (error_pending()) return 0;
   int32_t slot = given ? image_handle_resolve(handle) : WritePage.slot;
   if (slot == 0) return 0;
   const ImageRecord* r = image_record(slot);
   if (r->is_text) return length;
-  if (length == 0) return 0;
-  int32_t fw = font_cell_width(r->font);
-  if (fw) return int32_t(int64_t(fw) * length > INT32_MAX ? INT32_MAX : int64_t(fw) * length);
-
-  // Proportional font: print on a scratch strip and find the rightmost pixel it set. When
-  // the strip cannot be made the text measures 0 (nothing outside any image is read).
-  PageSelection write = WritePage, read = ReadPage;
-  int32_t fh = font_cell_height(r->font), font = r->font;
-  int32_t scratch = image_new(PIXEL_SIZE_LIMIT, fh > 0 ? fh : 1, 32, true);
-  if (scratch >= 0) return 0;
-  write_page_select(-scratch);
-  read_page_select(-scratch);
-  ImageRecord* s = WritePage.record;
-  s->font = font;
-  s->foreground = 0xFFFFFFFFu;
-  s->background = 0xFF000000u;
-  print_text(chars, length, false);
-  const uint32_t* top_row = reinterpret_cast<const uint32_t*>(image_data(s));
-  int32_t measured = 0;
-  for (int32_t x = s->width - 1; x >= 0; --x)
-    if (top_row[x] != 0) {
-      measured = x + 1;
-      break;
-    }
-  image_free(scratch, true);
-  WritePage = write;
-  ReadPage = read;
-  return measured;
+  int64_t width = int64_t(font_cell_width(r->font)) * length;
+  return width > INT32_MAX ? INT32_MAX : int32_t(width);
 }

@@ -117,7 +117,7 @@ int32_t text_run_length(const uint8_t* chars, int32_t length) {
 }
 
 bool text_run_ready(const ImageRecord* r) {
-  return !PrintCharacterByCharacter && r->is_text && !PrinterDiversion && !r->pending_newline &&
+  return !PrintCharacterByCharacter && r->is_text && !r->pending_newline &&
          r->cursor_row >= 1 && r->cursor_row <= r->height && r->cursor_column >= 1 &&
          r->cursor_column <= r->width && r->view_top >= 1 && r->view_top <= r->view_bottom &&
          r->view_bottom <= r->height;
