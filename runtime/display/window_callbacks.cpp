@@ -70,8 +70,9 @@ void special_key_event(int special, bool down) {
   if (int32_t code = special_key_code(special)) key_forward(code, down);
 }
 
-// Placeholder: raw movement is appended to the MouseQueue (an entry with the movement, then
-// one without) once the queue exists; until then it is dropped here.
+// NOT BUILT: the MouseQueue, whose only readers are the mouse statements this run-time does
+// not have. Raw movement would be appended to it (an entry with the movement, then one
+// without); until it exists the movement is dropped here.
 void hook_raw_motion_forward(int32_t /*dx*/, int32_t /*dy*/) {}
 
 }  // namespace
@@ -88,7 +89,8 @@ void on_key(unsigned char c, int, int) { char_key_event(c, true); }
 void on_key_up(unsigned char c, int, int) { char_key_event(c, false); }
 void on_special(int special, int, int) { special_key_event(special, true); }
 void on_special_up(int special, int, int) { special_key_event(special, false); }
-// The mouse is translated once the MouseQueue exists; until then the window ignores it.
+// NOT BUILT: the mouse goes to the MouseQueue (see hook_raw_motion_forward); until the
+// queue exists the window ignores it.
 void on_mouse_button(int, int, int, int) {}
 void on_mouse_motion(int, int) {}
 void on_mouse_wheel(int, int, int, int) {}

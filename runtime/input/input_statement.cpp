@@ -33,7 +33,9 @@ constexpr int64_t CURSOR_BLINK_BIT = 512;  // of clock_ms: 512 ms on, 512 ms off
 
 // ---- The drawn cursor of pixel pages ---------------------------------------------------
 // Loaded fonts and 32-bit screens get a blinking bar; the others a steady block.
-bool cursor_is_bar(const ImageRecord* r) { return r->font > 31 || r->mode == 256 || r->mode == 32; }
+bool cursor_is_bar(const ImageRecord* r) {
+  return font_is_loaded(r->font) || r->mode == 256 || r->mode == 32;
+}
 
 // XORs the cursor's block with the foreground colour; drawing it twice removes it. Pixels
 // outside the surface (a cursor parked past the last column) are left alone.

@@ -37,7 +37,8 @@ void font_glyphs_load();
 
 // True for 8, 9, 14, 15, 16 and 17.
 bool font_is_builtin(int32_t font);
-// True for a loaded font with glyph data; always false here (no font engine).
+// True for a loaded font with glyph data. NOT BUILT: no statement loads a font (there is no
+// font engine), so this is always false, and every path for loaded fonts starts from it.
 bool font_is_loaded(int32_t font);
 // The first glyph row of `code` for a built-in font (8 bytes per row, fh rows), or null
 // for a font without built-in glyphs.
