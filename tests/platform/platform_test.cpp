@@ -111,7 +111,7 @@ TEST(PlatformProcess, ExecutablePathNamesThisTestProgram) {
   std::string path = platform_executable_path();
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(path[0], '/');
-  EXPECT_EQ(fs::path(path).filename(), "platform_platform_test");
+  EXPECT_EQ(fs::path(path).filename(), "platform_tests");
   EXPECT_TRUE(fs::is_regular_file(path));
 }
 
