@@ -7,11 +7,6 @@
 
 namespace {
 
-std::string fixture_path(const char* name) {
-  std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/golden/" + name;
-}
-
 testkit::GoldenScreen screen_now() {
   const ImageRecord* r = load_acquire(DisplayPage.record);
   testkit::GoldenScreen s = testkit::golden_capture(image_data(r), r->width, r->height);
@@ -65,7 +60,8 @@ TEST(GoldenScreen, DialogueLaysOutAsOnAPc) {
 
   testkit::GoldenScreen expected;
   std::string error;
-  ASSERT_TRUE(testkit::golden_load(fixture_path("dialogue.screen"), expected, error)) << error;
+  ASSERT_TRUE(testkit::golden_load(testkit::golden_fixture_path("dialogue.screen"), expected, error))
+      << error;
   std::string diff = testkit::golden_diff(expected, screen_now());
   EXPECT_TRUE(diff.empty()) << diff;
 }

@@ -205,4 +205,8 @@ std::string golden_diff(const GoldenScreen& expected, const GoldenScreen& actual
   return out.str();
 }
 
+std::string golden_fixture_path(const std::string& name) {
+  return std::string(CSILLAG_SOURCE_DIR) + "/tests/screen/golden/" + name;
+}
+
 }  // namespace testkit

@@ -25,6 +25,9 @@ struct GoldenScreen {
 
 bool golden_parse(const std::string& text, GoldenScreen& out, std::string& error);
 bool golden_load(const std::string& path, GoldenScreen& out, std::string& error);
+// Path of a fixture kept with the tests, tests/screen/golden/<name>, in this build's source
+// tree (a compiler launcher may have compiled __FILE__ as a path relative to the build).
+std::string golden_fixture_path(const std::string& name);
 // A screen from text cells (character byte, then attribute byte), cursor not set.
 GoldenScreen golden_capture(const uint8_t* cells, int width, int height);
 // The fixture text of a screen (for writing a new fixture).
