@@ -30,12 +30,11 @@
 // returns with no index issued or released, and says why (ListFailure) to its caller.
 #include "runtime/util/item_list.h"
 
-#include "runtime/platform/platform.h"
-
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 
 FaultCountdown ListMemoryFault;
 
@@ -55,7 +54,7 @@ void* list_realloc(void* memory, size_t size) {
 }
 
 void list_lock(ItemList* list) {
-  while (!compare_exchange(list->update_busy, 0, 1)) platform_yield();
+  while (!compare_exchange(list->update_busy, 0, 1)) std::this_thread::yield();
 }
 
 void list_unlock(ItemList* list) { store_release(list->update_busy, 0); }
