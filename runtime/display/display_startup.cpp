@@ -1,14 +1,24 @@
-// The display's steps of start-up, run before any worker thread exists. The frame ring, the
-// renderer's OpenGL state cache, the hardware-image lists and the mouse queue arrive with
-// frame production and presentation; until then these are the places they fill.
+// The display's steps of start-up, run before any worker thread exists. The renderer's
+// OpenGL state cache, the hardware-image lists and the mouse queue arrive with presentation;
+// until then these are the places they fill.
 #include "runtime/display/display.h"
+#include "runtime/display/frame_ring.h"
+#include "runtime/util/shared_word.h"
+
+#include <cstdlib>
 
 void renderer_state_reset() {
   // RENDERER: every cached OpenGL state entry back to "not yet set" (-1) or 0.
 }
 
 void frame_ring_reset() {
-  // FRAME RING: each of the three slots FRAME_FREE, its other fields 0.
+  for (SoftwareFrame& slot : FrameRing) {
+    std::free(slot.pixels);
+    slot.pixels = nullptr;
+    slot.width = slot.height = slot.capacity = 0;
+    store_relaxed(slot.order, 0);  // no other thread exists yet
+    store_relaxed(slot.state, FRAME_FREE);
+  }
 }
 
 void display_lists_create() {
