@@ -2,7 +2,7 @@
 // OpenGL state cache, the hardware-image lists and the mouse queue arrive with presentation;
 // until then these are the places they fill.
 #include "runtime/display/display.h"
-#include "runtime/display/frame_ring.h"
+#include "runtime/display/frame_production.h"
 #include "runtime/util/shared_word.h"
 
 #include <cstdlib>
@@ -19,6 +19,9 @@ void frame_ring_reset() {
     store_relaxed(slot.order, 0);  // no other thread exists yet
     store_relaxed(slot.state, FRAME_FREE);
   }
+  store_relaxed(NextFrameOrder, 1);
+  store_relaxed(LatestFrameOrder, 0);
+  frame_copies_reset();
 }
 
 void display_lists_create() {
