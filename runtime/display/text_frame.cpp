@@ -138,8 +138,15 @@ TextFrameResult render_text_page(int32_t slot, const ImageRecord* page, int32_t 
                       font_cell_width(page->font) > 8,  // glyph rows are 8 wide
                       blink_phase,
                       cursor_shape_rows(cursor.start, cursor.stop, font_cell_height(page->font))};
+  const size_t row_bytes = size_t(columns) * 2;
   uint8_t cell[2];
   for (int32_t r = 0; r < rows; ++r) {
+    // A row equal to its copy, without a blink flip or a cursor cell to redraw, keeps the
+    // previous frame's pixels whole: one comparison instead of a test per cell.
+    const bool cursor_row = (r == cy && cursor_flipped) || (r == last_cy && cursor_moved);
+    if (valid == 1 && !blink_flipped && !cursor_row &&
+        !page_bytes_differ(cells + r * row_bytes, FrameCopy.cells + r * row_bytes, row_bytes))
+      continue;
     for (int32_t c = 0; c < columns; ++c) {
       size_t at = (size_t(r) * columns + c) * 2;
       page_bytes_copy(cell, cells + at, 2);

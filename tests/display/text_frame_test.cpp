@@ -283,4 +283,29 @@ TEST(TextFrame, APaletteChangeRedrawsEveryCell) {
   EXPECT_EQ(cells[6].attribute, 0x03);
 }
 
+// The renderer holds two frames while it switches between them, and the producer has to
+// overwrite the newest frame, the one its cell copy describes. The frame it can start from
+// is then older than its copy: every cell is drawn.
+TEST(TextFrame, AnOlderBaseThanTheLastTextFrameMeansAFullRedraw) {
+  display_fresh();
+  ImageRecord* r = text_page_show(8, 1, 16);
+  text_put(r, 0, 0, "a", 0x07);
+  produce_frame();
+  int32_t first = renderer_take();
+  text_put(r, 1, 0, "b", 0x07);
+  produce_frame();
+  int32_t second = newest_ready();
+  ASSERT_TRUE(compare_exchange(FrameRing[second].state, FRAME_READY, FRAME_SHOWN));
+  text_put(r, 2, 0, "c", 0x07);
+  produce_frame();  // into the free slot
+  ASSERT_EQ(slots_in(FRAME_SHOWN), 2);
+  text_put(r, 3, 0, "d", 0x07);
+  produce_frame();  // overwrites the frame with "c", starting from the one with "ab"
+  int32_t slot = newest_ready();
+  ASSERT_GE(slot, 0);
+  EXPECT_NE(slot, first);
+  EXPECT_NE(slot, second);
+  EXPECT_EQ(rows_of(slot_cells(slot, 16), 8)[0], "abcd    ");
+}
+
 }  // namespace
