@@ -12,4 +12,10 @@ std::atomic<int32_t> FramePassDone{0};
 std::atomic<int32_t> VerticalRetracePending{0};
 std::atomic<int32_t> InVerticalRetrace{0};
 
-SoftwareFrame FrameRing[FRAME_SLOT_COUNT];
+// Free from the start, as start-up leaves them: a frame asked for before start-up's reset
+// (a test, a statement run directly) finds a slot instead of none.
+SoftwareFrame FrameRing[FRAME_SLOT_COUNT] = {
+    {FRAME_FREE, 0, nullptr, 0, 0, 0},
+    {FRAME_FREE, 0, nullptr, 0, 0, 0},
+    {FRAME_FREE, 0, nullptr, 0, 0, 0},
+};

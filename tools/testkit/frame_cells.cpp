@@ -28,9 +28,12 @@ GlyphBits glyph_bits_of(int32_t font) {
   return g;
 }
 
+// Colours compare without their alpha byte: a screenshot need not keep it.
+constexpr uint32_t RGB = 0x00FFFFFFu;
+
 int32_t palette_index(const uint32_t* palette, uint32_t colour) {
   for (int32_t i = 0; i < 16; ++i)
-    if (palette[i] == colour) return i;
+    if ((palette[i] & RGB) == colour) return i;
   return -1;
 }
 
@@ -55,14 +58,15 @@ FrameCell cell_decode(const uint32_t* pixels, int32_t width, int32_t x0, int32_t
   const int32_t step = cw / 8;  // doubled fonts: every glyph column covers two pixels
   FrameCell cell{0, 0, false, false};
   // The two colours of the cell; a third means no glyph fits.
-  uint32_t colours[2] = {pixels[size_t(y0) * width + x0], 0};
+  uint32_t colours[2] = {pixels[size_t(y0) * width + x0] & RGB, 0};
   int32_t colour_count = 1;
   uint8_t rows[16] = {};
   for (int32_t y = 0; y < ch; ++y) {
     const uint32_t* row = pixels + size_t(y0 + y) * width + x0;
     for (int32_t x = 0; x < cw; ++x) {
-      uint32_t p = row[x];
-      if (step == 2 && (x & 1) && p != row[x - 1]) return cell;  // halves of one column differ
+      uint32_t p = row[x] & RGB;
+      // The two halves of a doubled glyph column must agree.
+      if (step == 2 && (x & 1) && p != (row[x - 1] & RGB)) return cell;
       if (p == colours[0]) continue;
       if (colour_count == 1) colours[colour_count++] = p;
       if (p != colours[1]) return cell;

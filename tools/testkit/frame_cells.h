@@ -18,7 +18,8 @@ struct FrameCell {
 
 // The cells of a width x height frame (0xAARRGGBB pixels, rows top down) drawn in a
 // built-in font (8, 9, 14, 15, 16, 17), row by row. Colours are looked up in the first 16
-// entries of `palette`; null means the default text palette. A cell of one colour reads as
+// entries of `palette`; null means the default text palette. The alpha byte is ignored,
+// so screenshots that drop or fill it read the same. A cell of one colour reads as
 // a blank (code 32) on that background when the colour is one of the eight background
 // colours, and as a full block (code 219) on black otherwise. A cell whose pixels also
 // fit a glyph's inverse (code 8 and code 7 are each other's) reads as the lower code.
