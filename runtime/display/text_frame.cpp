@@ -88,6 +88,7 @@ TextFrameResult render_text_page(int32_t slot, const ImageRecord* page, int32_t 
   const int32_t columns = page->width, rows = page->height;
   const uint8_t* cells = image_data(page);
   const uint32_t* page_palette = image_palette(page);
+  if (cells == nullptr || page_palette == nullptr) return TEXT_FRAME_FAILED;
   int32_t valid = load_acquire(PreviousFrameValid);
   // After a frame that failed half-way the copies describe no frame at all.
   if (FrameCopy.last_text_order < 0) valid = 0;
@@ -129,7 +130,8 @@ TextFrameResult render_text_page(int32_t slot, const ImageRecord* page, int32_t 
   }
   if (valid == 1 && !previous_frame_copy(frame)) valid = 0;
 
-  // The page's cells as one snapshot, so that what is drawn is what the copy records.
+  // Each cell is read once, so that what is drawn is what the copy records even while
+  // PRINT writes the page.
   CellPainter painter{frame.pixels,
                       width,
                       page->font,
