@@ -45,6 +45,7 @@ void display_lists_create() {
   if (HardwareImageList == nullptr) error_list_failed(nullptr, LIST_NO_MEMORY);
   HgcList = list_new(sizeof(Hgc));
   if (HgcList == nullptr) error_list_failed(nullptr, LIST_NO_MEMORY);
+  LetterboxImage = 0;
 }
 
 HardwareImage* hw_image_at(int32_t index) {

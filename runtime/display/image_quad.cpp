@@ -7,10 +7,10 @@
 
 #include <utility>
 
-namespace {
-
-// The 1 x 1 black image of the bars, made at the first letterboxed pass; lives until exit.
+// Made at the first letterboxed pass; lives until exit.
 int32_t LetterboxImage = 0;
+
+namespace {
 
 // Texture coordinates a hair inside the outer pixels' edges, so that nearest filtering never
 // picks a neighbour outside the rectangle.
@@ -63,7 +63,7 @@ void draw_image_quad(int32_t dx1, int32_t dy1, int32_t dx2, int32_t dy2, int32_t
 void letterbox_bars_draw() {
   const ViewportRect& v = Viewport;
   if (v.letterbox == 0) return;
-  if (LetterboxImage == 0 || hw_image_at(LetterboxImage) == nullptr) {
+  if (LetterboxImage == 0) {
     uint32_t black = 0;
     LetterboxImage = hw_image_create(1, 1, &black, 0);
   }

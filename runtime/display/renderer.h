@@ -181,6 +181,8 @@ void draw_image_quad(int32_t dx1, int32_t dy1, int32_t dx2, int32_t dy2, int32_t
                      int32_t smooth);
 // Black over the window outside the viewport, when the viewport letterboxes the frame.
 void letterbox_bars_draw();
+// The 1 x 1 black image the bars are drawn from; 0 until the first letterboxed pass.
+extern int32_t LetterboxImage;
 
 // ---- Frame choice ----------------------------------------------------------------------------
 // What the ring looked like and what the renderer makes of it; no side effects.
