@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,13 @@ inline void renderer_fresh(int32_t framebuffer_objects = 1) {
   testkit::message_boxes_clear();
   store_release(FramebufferObjectsAvailable, framebuffer_objects);
   renderer_state_reset();
+  // The lists of the test before go, with what their images still own.
+  if (HardwareImageList != nullptr) {
+    for (int32_t i = 1; i <= load_acquire(HardwareImageList->highest_index); ++i)
+      if (HardwareImage* image = hw_image_at(i)) std::free(image->pending_pixels);
+    list_free(HardwareImageList);
+  }
+  if (HgcList != nullptr) list_free(HgcList);
   display_lists_create();
   store_release(HgcFirst, 0);
   store_release(HgcLast, 0);
