@@ -175,4 +175,29 @@ TEST_F(Presentation, ANewerFrameReplacesTheTextureAndFreesTheOlderSlot) {
   EXPECT_NE(hw_image_at(SoftwareScreenHardwareFrame), nullptr);
 }
 
+// The frame timer asks for a pass only when there is news; an Alt+Enter request is news even
+// when no frame is coming (a page that does not change discards its frames).
+TEST_F(Presentation, TheFrameTimerSeesNewFramesRedrawsAndFullScreenRequests) {
+  struct Case {
+    const char* name;
+    int32_t redraw;
+    int64_t latest, presented;
+    int32_t request;
+    bool news;
+  } cases[] = {
+      {"nothing new", 0, 5, 5, -1, false},
+      {"a newer frame", 0, 6, 5, -1, true},
+      {"a redraw request", 1, 5, 5, -1, true},
+      {"full screen requested", 0, 5, 5, 2, true},
+      {"leaving full screen requested", 0, 5, 5, 0, true},
+  };
+  for (const Case& c : cases) {
+    RedrawRequest = c.redraw;
+    store_release(LatestFrameOrder, c.latest);
+    PresentedFrameOrder = c.presented;
+    store_release(FullScreenRequest, c.request);
+    EXPECT_EQ(display_has_news(), c.news) << c.name;
+  }
+}
+
 }  // namespace
