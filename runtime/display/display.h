@@ -47,8 +47,9 @@ extern std::atomic<int32_t> FramebufferObjectsAvailable;
 void main_loop();
 
 // Start-up steps of the display, in the order start-up calls them (before any worker
-// thread exists): the renderer's state cache, the frame ring, the hardware-image lists,
-// and the mouse queue's first entry.
+// thread exists): the renderer's state cache, the frame ring (its slots, the frame orders
+// and the producer's copies of its last frame), the hardware-image lists, and the mouse
+// queue's first entry.
 void renderer_state_reset();
 void frame_ring_reset();
 void display_lists_create();

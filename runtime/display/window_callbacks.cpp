@@ -3,6 +3,7 @@
 // Pause/Break, raw mouse motion). None of them blocks.
 #include "runtime/display/display.h"
 #include "runtime/display/display_internal.h"
+#include "runtime/display/renderer.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/protocol/protocol.h"
 #include "runtime/util/shared_word.h"
@@ -95,10 +96,16 @@ void on_mouse_button(int, int, int, int) {}
 void on_mouse_motion(int, int) {}
 void on_mouse_wheel(int, int, int, int) {}
 
+// The window manager has answered: the renderer may ask for the next change, and the
+// two-dimensional set-up must be made again for the new size.
 void on_reshape(int width, int height) {
+  PreviousWindowWidth = WindowWidth;
+  PreviousWindowHeight = WindowHeight;
   WindowWidth = width;
   WindowHeight = height;
+  ReshapePending = 0;
   RedrawRequest = 1;
+  gl_set_mode(0);
 }
 
 int32_t window_event_hook(int32_t kind, int32_t a, int32_t b) {

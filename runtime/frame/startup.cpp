@@ -100,7 +100,9 @@ void startup_tables(int argc, char** argv) {
 void startup_threads() {
   if (!platform_thread_start(program_thread)) error_critical(256);
   if (!platform_thread_start(timer_thread)) error_critical(256);
-  store_release(ThreadsStarted, 1);
+  // Sequentially consistent, before the producer's thread exists: a page rebuild that
+  // began before this store has its FrameHold seen by the producer (frame_hold_begin).
+  store_seq_cst(ThreadsStarted, 1);
   if (!platform_thread_start(main_loop_thread)) error_critical(256);
 }
 

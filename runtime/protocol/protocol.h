@@ -32,8 +32,9 @@ extern std::atomic<int32_t> ExitTrapEnabled;
 // Bit 0: the program thread has parked; bit 1: TimerThread has ended. Set with fetch_or.
 // Reader: the shutdown sequence (main-loop thread), which waits for 3.
 extern std::atomic<int32_t> ThreadsDone;
-// Writer: start-up (main thread) sets 1 after the program and timer threads started.
-// Readers: statements that rebuild the display page (program thread).
+// Writer: start-up (main thread) sets 1 after the program and timer threads started and
+// before MainLoopThread starts (sequentially consistent). Readers: statements that rebuild
+// the display page (program thread, sequentially consistent after storing FrameHold).
 extern std::atomic<int32_t> ThreadsStarted;
 // Writer: start-up on the main thread once the window exists. Readers: any.
 extern std::atomic<int32_t> WindowCreated;

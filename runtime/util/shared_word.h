@@ -29,6 +29,18 @@ inline void store_relaxed(std::atomic<T>& word, V value) {
   word.store(static_cast<T>(value), std::memory_order_relaxed);
 }
 
+// Sequentially consistent: for two-sided checks where each thread stores its own word and
+// then reads the other's (a store-then-load pair that acquire and release do not order).
+// At least one of the two threads then sees the other's store.
+template <class T, class V>
+inline void store_seq_cst(std::atomic<T>& word, V value) {
+  word.store(static_cast<T>(value), std::memory_order_seq_cst);
+}
+template <class T>
+inline T load_seq_cst(const std::atomic<T>& word) {
+  return word.load(std::memory_order_seq_cst);
+}
+
 // Moves the word from `expected` to `desired` if it still holds `expected`.
 // Acquire-release either way: the winner sees the loser's earlier writes and vice versa.
 template <class T, class V, class W>

@@ -56,6 +56,7 @@ bool wait_for(Condition condition, int timeout_ms) {
 // the close: the child must end with exit code 0 through the shutdown sequence.
 [[noreturn]] void main_loop_scenario(void (*scenario)()) {
   store_release(ThreadsDone, 3);
+  frame_ring_reset();  // start-up's part that the frame producer needs
   check(platform_thread_start(main_loop_thread), "main_loop started");
   scenario();
   store_release(CloseRequest, 1);
@@ -97,8 +98,13 @@ void frame_hold_scenario() {
   check(wait_for([] { return load_acquire(AutoDisplay) == 0; }, 1000), "one frame served");
   check(load_acquire(FramePassDone) == 1, "frame pass done");
   int32_t frames = load_acquire(FrameCounter);
-  check(wait_for([frames] { return load_acquire(FrameCounter) > frames; }, 1000),
+  int64_t latest = load_acquire(LatestFrameOrder);
+  check(wait_for([frames] { return load_acquire(FrameCounter) > frames + 2; }, 1000),
         "frame opportunities go on with automatic display off");
+  check(load_acquire(LatestFrameOrder) == latest, "but no frame is made");
+  store_release(AutoDisplay, 1);
+  check(wait_for([latest] { return load_acquire(LatestFrameOrder) > latest + 2; }, 1000),
+        "with automatic display on, every opportunity finishes a frame");
 }
 
 void child_wait_scenario() {

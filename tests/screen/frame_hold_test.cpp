@@ -7,6 +7,7 @@
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/protocol.h"
 #include "runtime/screen/frame_handshake.h"
+#include "runtime/screen/screen_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,23 @@ TEST(FrameHold, NotAskedForWithoutAutomaticDisplayOrBeforeTheThreadsRun) {
   }
   store_release(AutoDisplay, 1);
   store_release(ThreadsStarted, 0);
+}
+
+// A rebuild that starts just before start-up marks the threads started must not meet a
+// producer that starts in its middle: the hold stands for the whole rebuild even though
+// nobody can acknowledge it yet.
+TEST(FrameHold, StandsDuringARebuildThatBeganBeforeTheThreadsRun) {
+  screen_fresh();
+  store_release(AutoDisplay, 1);
+  store_release(ThreadsStarted, 0);
+  store_release(FrameHold, 0);
+  frame_hold_begin();
+  EXPECT_EQ(load_acquire(FrameHold), 1) << "a producer starting now finds the hold";
+  frame_hold_begin();  // nested
+  frame_hold_end();
+  EXPECT_EQ(load_acquire(FrameHold), 1) << "still held by the outer rebuild";
+  frame_hold_end();
+  EXPECT_EQ(load_acquire(FrameHold), 0) << "released at the end";
 }
 
 TEST(FrameHold, AWaitingStatementParksWhenShutdownBegins) {

@@ -1,0 +1,203 @@
+// One drawing pass of the window, without a window: what display_callback uploads, draws and
+// asks of the window library for each window and full-screen situation, and the state it
+// leaves behind. The window library and OpenGL are the recorder.
+#include "tests/display/gl_recorder.h"
+
+#include <cstdlib>
+
+namespace {
+
+using gl_recorder::Calls;
+
+// The lines that say what a pass did to the window.
+std::vector<std::string> window_lines() {
+  static const char* kept[] = {"reshape_window", "full_screen", "post_redisplay",
+                               "tex_image_2d",   "vertex_pointer", "swap_buffers"};
+  std::vector<std::string> lines;
+  for (const std::string& line : Calls)
+    for (const char* prefix : kept)
+      if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+// A ring holding one ready frame of the given size, the newest one produced.
+void ring_with_frame(int32_t width, int32_t height, int64_t order) {
+  frame_ring_reset();
+  SoftwareFrame& slot = FrameRing[0];
+  slot.pixels = static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * height, 4));
+  slot.width = width;
+  slot.height = height;
+  slot.capacity = width * height * 4;
+  store_relaxed(slot.order, order);
+  store_release(slot.state, FRAME_READY);
+  store_release(LatestFrameOrder, order);
+}
+
+class Presentation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gl_recorder::renderer_fresh();
+    saved_latest = load_acquire(LatestFrameOrder);
+    PresentedFrameOrder = 0;
+    RedrawRequest = 0;
+    DisplayBusy = 0;
+    ReshapePending = 0;
+    WindowLockedToFrame = 1;
+    LastFrameWidth = 640;
+    LastFrameHeight = 400;
+    store_release(FullScreenMode, 0);
+    store_release(FullScreenRequest, -1);
+    store_release(FullScreenSmooth, 0);
+    store_release(PauseFlag, 0);
+  }
+  void TearDown() override {
+    frame_ring_reset();
+    store_release(LatestFrameOrder, saved_latest);
+    store_release(FullScreenMode, 0);
+    store_release(FullScreenRequest, -1);
+    store_release(PauseFlag, 0);
+    DisplayBusy = 0;
+  }
+  int64_t saved_latest = 0;
+};
+
+TEST_F(Presentation, DrawsTheFrameAndServesTheWindowAndFullScreen) {
+  const std::string upload = "tex_image_2d 640x400 0x80E1";
+  const std::string frame_1to1 = "vertex_pointer 0,0 640,400";
+  struct Case {
+    const char* name;
+    int32_t frame_width, frame_height, window_width, window_height;
+    int32_t locked, mode, request, reshape_pending, paused, busy, ring_empty;
+    std::vector<std::string> lines;
+    int32_t mode_after, request_after, reshape_pending_after;
+  } cases[] = {
+      {"first frame: uploaded, drawn 1:1 and swapped", 640, 400, 640, 400, 1, 0, -1, 0, 0, 0, 0,
+       {upload, frame_1to1, "swap_buffers"}, 0, -1, 0},
+      {"paused: drawn but the window keeps its picture", 640, 400, 640, 400, 1, 0, -1, 0, 1, 0,
+       0, {upload, frame_1to1}, 0, -1, 0},
+      {"maximised window: back to the frame's size, drawn 1:1 at the top-left meanwhile", 640,
+       400, 1920, 1080, 1, 0, -1, 0, 0, 0, 0,
+       {"reshape_window 640x400", "post_redisplay", upload, frame_1to1, "swap_buffers"}, 0, -1,
+       1},
+      {"a window not locked to the frame keeps its size", 640, 400, 800, 500, 0, 0, -1, 0, 0, 0,
+       0, {upload, frame_1to1, "swap_buffers"}, 0, -1, 0},
+      {"a window not locked still follows a new frame size", 640, 480, 800, 500, 0, 0, -1, 0, 0,
+       0, 0,
+       {"reshape_window 640x480", "post_redisplay", "tex_image_2d 640x480 0x80E1",
+        "vertex_pointer 0,0 640,480", "swap_buffers"},
+       0, -1, 1},
+      {"full screen keeping the aspect ratio requested", 640, 400, 640, 400, 1, 0, 2, 0, 0, 0, 0,
+       {"full_screen", upload, frame_1to1, "swap_buffers"}, 2, -1, 0},
+      {"full screen keeping the aspect ratio on 1920 x 1080: the frame and two bars", 640, 400,
+       1920, 1080, 1, 2, -1, 0, 0, 0, 0,
+       {upload, "vertex_pointer 96,0 1824,1080", "tex_image_2d 1x1 0x80E1",
+        "vertex_pointer -1,0 97,1080", "vertex_pointer 1824,0 1924,1080", "swap_buffers"},
+       2, -1, 0},
+      {"leaving full screen: back to the frame's size", 640, 400, 1920, 1080, 1, 1, 0, 0, 0, 0, 0,
+       {"reshape_window 640x400", "post_redisplay", upload, frame_1to1, "swap_buffers"}, 0, -1,
+       1},
+      {"stretched instead of keeping the aspect ratio: no second full-screen call", 640, 400,
+       1920, 1080, 1, 2, 1, 0, 0, 0, 0, {upload, "vertex_pointer 0,0 1920,1080", "swap_buffers"},
+       1, -1, 0},
+      {"a request waits while a reshape is on its way", 640, 400, 640, 400, 1, 0, 1, 1, 0, 0, 0,
+       {upload, frame_1to1, "swap_buffers"}, 0, 1, 1},
+      {"already drawing: the nested call returns at once", 640, 400, 640, 400, 1, 0, -1, 0, 0, 1,
+       0, {}, 0, -1, 0},
+      {"no frame yet: nothing drawn", 640, 400, 640, 400, 1, 0, -1, 0, 0, 0, 1, {}, 0, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ring_with_frame(c.frame_width, c.frame_height, 1);
+    if (c.ring_empty) frame_ring_reset();
+    WindowWidth = c.window_width;
+    WindowHeight = c.window_height;
+    WindowLockedToFrame = c.locked;
+    store_release(FullScreenMode, c.mode);
+    store_release(FullScreenRequest, c.request);
+    ReshapePending = c.reshape_pending;
+    store_release(PauseFlag, c.paused);
+    DisplayBusy = c.busy;
+    Calls.clear();
+
+    display_callback();
+    EXPECT_EQ(window_lines(), c.lines) << c.name << "\n" << gl_recorder::listing();
+    EXPECT_EQ(load_acquire(FullScreenMode), c.mode_after) << c.name;
+    EXPECT_EQ(load_acquire(FullScreenRequest), c.request_after) << c.name;
+    EXPECT_EQ(ReshapePending, c.reshape_pending_after) << c.name;
+    EXPECT_EQ(DisplayBusy, c.busy) << c.name;
+    EXPECT_TRUE(testkit::message_boxes_shown().empty()) << c.name;
+    if (!c.busy && !c.ring_empty) {
+      EXPECT_EQ(load_acquire(FrameRing[0].state), FRAME_SHOWN) << c.name;
+      EXPECT_EQ(PresentedFrameOrder, 1) << c.name;
+    }
+    TearDown();
+  }
+}
+
+TEST_F(Presentation, TheSameFrameIsDrawnOnceAndARepaintReusesItsTexture) {
+  ring_with_frame(640, 400, 1);
+  display_callback();
+  Calls.clear();
+  display_callback();
+  EXPECT_TRUE(Calls.empty()) << "nothing new:\n" << gl_recorder::listing();
+
+  RedrawRequest = 1;  // the window was exposed or reshaped
+  display_callback();
+  EXPECT_EQ(window_lines(), (std::vector<std::string>{"vertex_pointer 0,0 640,400",
+                                                      "swap_buffers"}));
+  EXPECT_EQ(RedrawRequest, 0);
+
+  // A discarded frame still moves LatestFrameOrder: one repaint, the same texture.
+  Calls.clear();
+  store_release(LatestFrameOrder, 2);
+  display_callback();
+  EXPECT_EQ(gl_recorder::count("tex_image_2d"), 0) << gl_recorder::listing();
+  EXPECT_EQ(gl_recorder::count("swap_buffers"), 1) << gl_recorder::listing();
+  EXPECT_EQ(PresentedFrameOrder, 2);
+}
+
+TEST_F(Presentation, ANewerFrameReplacesTheTextureAndFreesTheOlderSlot) {
+  ring_with_frame(640, 400, 1);
+  display_callback();
+  SoftwareFrame& next = FrameRing[1];
+  next.pixels = static_cast<uint32_t*>(std::calloc(640 * 400, 4));
+  next.width = 640;
+  next.height = 400;
+  store_relaxed(next.order, 2);
+  store_release(next.state, FRAME_READY);
+  store_release(LatestFrameOrder, 2);
+  Calls.clear();
+  display_callback();
+  EXPECT_EQ(gl_recorder::count("delete_textures"), 1) << gl_recorder::listing();
+  EXPECT_EQ(gl_recorder::count("tex_image_2d 640x400"), 1) << gl_recorder::listing();
+  EXPECT_EQ(load_acquire(FrameRing[0].state), FRAME_FREE);
+  EXPECT_EQ(load_acquire(FrameRing[1].state), FRAME_SHOWN);
+  EXPECT_NE(hw_image_at(SoftwareScreenHardwareFrame), nullptr);
+}
+
+// The frame timer asks for a pass only when there is news; an Alt+Enter request is news even
+// when no frame is coming (a page that does not change discards its frames).
+TEST_F(Presentation, TheFrameTimerSeesNewFramesRedrawsAndFullScreenRequests) {
+  struct Case {
+    const char* name;
+    int32_t redraw;
+    int64_t latest, presented;
+    int32_t request;
+    bool news;
+  } cases[] = {
+      {"nothing new", 0, 5, 5, -1, false},
+      {"a newer frame", 0, 6, 5, -1, true},
+      {"a redraw request", 1, 5, 5, -1, true},
+      {"full screen requested", 0, 5, 5, 2, true},
+      {"leaving full screen requested", 0, 5, 5, 0, true},
+  };
+  for (const Case& c : cases) {
+    RedrawRequest = c.redraw;
+    store_release(LatestFrameOrder, c.latest);
+    PresentedFrameOrder = c.presented;
+    store_release(FullScreenRequest, c.request);
+    EXPECT_EQ(display_has_news(), c.news) << c.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// labels: window
+// The picture on a virtual X server: a frame put into the ring shows in the window pixel for
+// pixel, through the real OpenGL of the server. The run-time's window runs in a child with
+// no main-loop thread, so the test's frame is the only one there is.
+#include "runtime/display/display.h"
+#include "runtime/display/frame_ring.h"
+#include "runtime/util/shared_word.h"
+#include "tools/testkit/child_process.h"
+#include "tools/testkit/xvfb.h"
+#include "tools/testkit/xvfb_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+constexpr int32_t WIDTH = 640;
+constexpr int32_t HEIGHT = 400;
+constexpr int PICTURE_APPEARS_MS = 20000;  // generous: a loaded machine, a sanitizer build
+
+// Every pixel different from its neighbours in every channel, so that a shifted, mirrored,
+// scaled or channel-swapped picture cannot pass.
+uint32_t pattern(int32_t x, int32_t y) {
+  uint32_t r = static_cast<uint32_t>(x) & 0xFF;
+  uint32_t g = static_cast<uint32_t>(y) & 0xFF;
+  uint32_t b = static_cast<uint32_t>(x * 3 + y * 7 + (x >> 8) * 101 + (y >> 8) * 37) & 0xFF;
+  return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+[[noreturn]] void window_with_one_frame(const std::string& display) {
+  setenv("DISPLAY", display.c_str(), 1);
+  renderer_state_reset();
+  frame_ring_reset();
+  display_lists_create();
+  SoftwareFrame& slot = FrameRing[1];
+  slot.pixels = static_cast<uint32_t*>(std::malloc(WIDTH * HEIGHT * 4));
+  for (int32_t y = 0; y < HEIGHT; ++y)
+    for (int32_t x = 0; x < WIDTH; ++x) slot.pixels[y * WIDTH + x] = pattern(x, y);
+  slot.width = WIDTH;
+  slot.height = HEIGHT;
+  slot.capacity = WIDTH * HEIGHT * 4;
+  store_relaxed(slot.order, 1);
+  store_release(slot.state, FRAME_READY);
+  store_release(LatestFrameOrder, 1);
+  char name[] = "window_picture_test";
+  char* argv[] = {name, nullptr};
+  window_run(1, argv);
+}
+
+// A window that is not (yet) of the frame's size or not viewable cannot be read; that is
+// an answer to wait on, not a reason for Xlib to end the test.
+int32_t XErrors = 0;
+int x_error_count(Display*, XErrorEvent*) {
+  ++XErrors;
+  return 0;
+}
+
+// Pixels of the window that differ from the frame; -1 when the window cannot be read. Only
+// the part on the screen can be read: without a window manager the window stays where the
+// window library asked for it, which may be a pixel off the screen's edge.
+int32_t pixels_different(Display* x, unsigned long window) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(x, window, &attributes) || attributes.map_state != IsViewable ||
+      attributes.width < WIDTH || attributes.height < HEIGHT)
+    return -1;
+  int root_x = 0, root_y = 0;
+  Window child;
+  XTranslateCoordinates(x, window, attributes.root, 0, 0, &root_x, &root_y, &child);
+  const int32_t left = root_x < 0 ? -root_x : 0;
+  const int32_t top = root_y < 0 ? -root_y : 0;
+  XErrors = 0;
+  XImage* image = XGetImage(x, window, left, top, WIDTH - left, HEIGHT - top, AllPlanes, ZPixmap);
+  XSync(x, False);
+  if (image == nullptr || XErrors != 0) {
+    if (image != nullptr) XDestroyImage(image);
+    return -1;
+  }
+  int32_t different = 0;
+  for (int32_t y = top; y < HEIGHT; ++y)
+    for (int32_t px = left; px < WIDTH; ++px)
+      if ((XGetPixel(image, px - left, y - top) & 0xFFFFFF) != (pattern(px, y) & 0xFFFFFF))
+        ++different;
+  XDestroyImage(image);
+  return different;
+}
+
+using WindowPicture = testkit::XvfbTest;
+
+TEST_F(WindowPicture, AFrameInTheRingAppearsInTheWindowPixelForPixel) {
+  pid_t pid = fork();
+  if (pid == 0) window_with_one_frame(server.display);
+  program.pid = pid;
+  unsigned long window = window_wait();
+  ASSERT_NE(window, 0ul);
+
+  Display* x = XOpenDisplay(server.display.c_str());
+  ASSERT_NE(x, nullptr);
+  XErrorHandler previous = XSetErrorHandler(x_error_count);
+  int32_t different = -1;
+  for (int waited = 0; waited < PICTURE_APPEARS_MS; waited += 50) {
+    different = pixels_different(x, window);
+    if (different == 0) break;
+    testkit::sleep_ms(50);
+  }
+  XCloseDisplay(x);
+  XSetErrorHandler(previous);
+  EXPECT_EQ(different, 0) << "window pixels that differ from the frame's";
+}
+
+}  // namespace
