@@ -8,11 +8,11 @@
 #include "runtime/display/renderer.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/util/shared_word.h"
+#include "tools/testkit/frame_slot.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 
 namespace {
 
@@ -24,13 +24,7 @@ void ring_idle() {
   if (made) return;
   made = true;
   frame_ring_reset();
-  SoftwareFrame& slot = FrameRing[0];
-  slot.pixels = static_cast<uint32_t*>(std::calloc(640 * 400, 4));
-  slot.width = 640;
-  slot.height = 400;
-  store_relaxed(slot.order, 1);
-  store_release(slot.state, FRAME_SHOWN);
-  store_release(LatestFrameOrder, 1);
+  testkit::frame_slot_place(0, 640, 400, 1, FRAME_SHOWN);
   store_release(FullScreenRequest, -1);
   PresentedFrameOrder = 1;
   RedrawRequest = 0;

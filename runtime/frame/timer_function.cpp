@@ -3,7 +3,6 @@
 #include "runtime/errors/errors.h"
 #include "runtime/frame/frame.h"
 #include "runtime/protocol/clock.h"
-#include "runtime/util/shared_word.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // asks of the window library for each window and full-screen situation, and the state it
 // leaves behind. The window library and OpenGL are the recorder.
 #include "tests/display/gl_recorder.h"
+#include "tools/testkit/frame_slot.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -23,14 +23,7 @@ std::vector<std::string> window_lines() {
 // A ring holding one ready frame of the given size, the newest one produced.
 void ring_with_frame(int32_t width, int32_t height, int64_t order) {
   frame_ring_reset();
-  SoftwareFrame& slot = FrameRing[0];
-  slot.pixels = static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * height, 4));
-  slot.width = width;
-  slot.height = height;
-  slot.capacity = width * height * 4;
-  store_relaxed(slot.order, order);
-  store_release(slot.state, FRAME_READY);
-  store_release(LatestFrameOrder, order);
+  testkit::frame_slot_place(0, width, height, order, FRAME_READY);
 }
 
 class Presentation : public ::testing::Test {
@@ -159,13 +152,7 @@ TEST_F(Presentation, TheSameFrameIsDrawnOnceAndARepaintReusesItsTexture) {
 TEST_F(Presentation, ANewerFrameReplacesTheTextureAndFreesTheOlderSlot) {
   ring_with_frame(640, 400, 1);
   display_callback();
-  SoftwareFrame& next = FrameRing[1];
-  next.pixels = static_cast<uint32_t*>(std::calloc(640 * 400, 4));
-  next.width = 640;
-  next.height = 400;
-  store_relaxed(next.order, 2);
-  store_release(next.state, FRAME_READY);
-  store_release(LatestFrameOrder, 2);
+  testkit::frame_slot_place(1, 640, 400, 2, FRAME_READY);
   Calls.clear();
   display_callback();
   EXPECT_EQ(gl_recorder::count("delete_textures"), 1) << gl_recorder::listing();

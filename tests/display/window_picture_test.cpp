@@ -6,6 +6,7 @@
 #include "runtime/display/frame_ring.h"
 #include "runtime/util/shared_word.h"
 #include "tools/testkit/child_process.h"
+#include "tools/testkit/frame_slot.h"
 #include "tools/testkit/xvfb.h"
 #include "tools/testkit/xvfb_fixture.h"
 
@@ -37,16 +38,10 @@ uint32_t pattern(int32_t x, int32_t y) {
   renderer_state_reset();
   frame_ring_reset();
   display_lists_create();
-  SoftwareFrame& slot = FrameRing[1];
-  slot.pixels = static_cast<uint32_t*>(std::malloc(WIDTH * HEIGHT * 4));
+  // Painted before any thread can see it: the window starts below.
+  uint32_t* pixels = testkit::frame_slot_place(1, WIDTH, HEIGHT, 1, FRAME_READY);
   for (int32_t y = 0; y < HEIGHT; ++y)
-    for (int32_t x = 0; x < WIDTH; ++x) slot.pixels[y * WIDTH + x] = pattern(x, y);
-  slot.width = WIDTH;
-  slot.height = HEIGHT;
-  slot.capacity = WIDTH * HEIGHT * 4;
-  store_relaxed(slot.order, 1);
-  store_release(slot.state, FRAME_READY);
-  store_release(LatestFrameOrder, 1);
+    for (int32_t x = 0; x < WIDTH; ++x) pixels[y * WIDTH + x] = pattern(x, y);
   char name[] = "window_picture_test";
   char* argv[] = {name, nullptr};
   window_run(1, argv);
