@@ -19,10 +19,18 @@ extern int32_t FrameTimerDueMs;
 // ---- Callbacks, registered once by window start-up in this order ---------------------------
 void display_callback();
 void frame_timer(int value);
-// The run-time key code of a character the window library reports, given its modifier
-// bits (GLUT_ACTIVE_*), and of a special key (0 when the run-time does not know it).
+// The run-time key code of a character the window library reports (a Latin-1 byte), given
+// its modifier bits (GLUT_ACTIVE_*), and of a special key (0 when the run-time does not know
+// it). A character goes through the screen's code page: -1 when it has none.
 int32_t char_key_code(int32_t c, int32_t modifiers);
 int32_t special_key_code(int32_t special);
+// The key code of a Unicode character the platform saw typed into the window; -1 when the
+// code page has no character for it. typed_key_event passes it on as a press or release.
+int32_t typed_key_code(char32_t c);
+void typed_key_event(char32_t c, bool down);
+// Whether the platform types the window's characters (all but those with Control or Alt,
+// which the window library reports): set once the window exists. Window thread.
+extern bool TypingFromPlatform;
 void on_key(unsigned char c, int x, int y);
 void on_key_up(unsigned char c, int x, int y);
 void on_special(int key, int x, int y);

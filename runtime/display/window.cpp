@@ -1,7 +1,7 @@
 // The window: created on the main thread through freeglut with its OpenGL context, then
 // driven by an event loop of our own instead of glutMainLoop, so that the close button,
-// Pause/Break and raw mouse motion reach the run-time (window_event_hook) and the close
-// button never destroys the window.
+// Pause/Break, raw mouse motion and letters beyond Latin-1 reach the run-time
+// (window_event_hook, typed_key_event) and the close button never destroys the window.
 #include "runtime/display/display.h"
 #include "runtime/display/display_internal.h"
 #include "runtime/errors/errors.h"
@@ -47,6 +47,9 @@ void window_platform_event(int32_t kind, int32_t a, int32_t b) {
     case PLATFORM_WINDOW_RAW_MOTION:
       window_event_hook(3, a, b);
       break;
+    case PLATFORM_WINDOW_TYPED:
+      typed_key_event(static_cast<char32_t>(a), b != 0);
+      break;
     default:
       break;
   }
@@ -89,7 +92,7 @@ void window_run(int argc, char** argv) {
 
   glutCreateWindow("Untitled");
   // At once: from now on the close button can be pressed, and freeglut must never see it.
-  platform_window_events_attach(window_platform_event);
+  TypingFromPlatform = platform_window_events_attach(window_platform_event);
   store_release(WindowCreated, 1);
 
   GLenum glew = glewInit();

@@ -6,6 +6,7 @@
 #include "runtime/display/renderer.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/protocol/protocol.h"
+#include "runtime/util/code_page.h"
 #include "runtime/util/shared_word.h"
 
 #include <GL/freeglut.h>
@@ -13,6 +14,7 @@
 int32_t WindowWidth = 640;
 int32_t WindowHeight = 400;
 int32_t FrameTimerDueMs = 0;
+bool TypingFromPlatform = false;
 
 namespace {
 
@@ -48,10 +50,25 @@ constexpr SpecialKey SPECIAL_KEYS[] = {
 
 }  // namespace
 
-// A character from the window library, with its modifiers as the library reports them.
+// A character from the window library (a Latin-1 byte), with its modifiers as the library
+// reports them; -1 for a character the screen's code page cannot show, not even without its
+// accent.
 int32_t char_key_code(int32_t c, int32_t modifiers) {
-  return key_code_of_typed(c, (modifiers & GLUT_ACTIVE_CTRL) != 0,
+  int32_t code = cp437_from_unicode(static_cast<char32_t>(c));
+  if (code == CP437_NONE) return -1;
+  return key_code_of_typed(code, (modifiers & GLUT_ACTIVE_CTRL) != 0,
                            (modifiers & GLUT_ACTIVE_SHIFT) != 0);
+}
+
+// A character typed into the window in Unicode, with no Control applied; -1 as above.
+int32_t typed_key_code(char32_t c) {
+  int32_t code = cp437_from_unicode(c);
+  if (code == CP437_NONE) return -1;
+  return key_code_of_typed(code, false, false);
+}
+
+void typed_key_event(char32_t c, bool down) {
+  if (int32_t code = typed_key_code(c); code >= 0) key_forward(code, down);
 }
 
 // 0 for a special key the run-time does not know.
@@ -63,8 +80,12 @@ int32_t special_key_code(int32_t special) {
 
 namespace {
 
+// Without Control or Alt the platform types the key (it knows letters beyond Latin-1 and
+// composed ones); the library's byte would type it a second time.
 void char_key_event(unsigned char c, bool down) {
-  key_forward(char_key_code(c, glutGetModifiers()), down);
+  int modifiers = glutGetModifiers();
+  if (TypingFromPlatform && (modifiers & (GLUT_ACTIVE_CTRL | GLUT_ACTIVE_ALT)) == 0) return;
+  if (int32_t code = char_key_code(c, modifiers); code >= 0) key_forward(code, down);
 }
 
 void special_key_event(int special, bool down) {

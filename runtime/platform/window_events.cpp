@@ -1,5 +1,6 @@
-// The window's own events on X11. freeglut destroys the window on the close button and does
-// not report Pause, Break or raw mouse motion, so these are caught on its display connection
+// The window's own events on X11. freeglut destroys the window on the close button, does
+// not report Pause, Break or raw mouse motion, and types only Latin-1 characters, so these
+// are caught on its display connection
 // as Xlib converts them from the wire, before any caller (freeglut's own event loop
 // included) can take them from the queue, and kept for the run-time's sink.
 //
@@ -8,6 +9,7 @@
 // kept-event list needs no lock; the hooks call no Xlib function (the display may be locked).
 #include "runtime/platform/window_events.h"
 #include "runtime/platform/window_events_internal.h"
+#include "runtime/platform/window_typing.h"
 
 #include "runtime/platform/platform.h"
 
@@ -47,6 +49,9 @@ Display* CheckConnection = nullptr;
 // Kept events, oldest first. A close is kept apart so that a full list never loses it.
 KeptEvent Kept[KEPT_CAPACITY];
 int KeptCount = 0;
+// The key events behind kept typing events (their `a` indexes this), looked up only when
+// delivered: the wire hooks may not call Xlib.
+XKeyEvent KeptKeys[KEPT_CAPACITY];
 bool CloseKept = false;
 // Whether the Pause key now held was pressed as Break, so that its release says the same.
 bool PauseDownAsBreak = false;
@@ -59,6 +64,15 @@ CookieConverter PreviousCookieConverter = nullptr;
 
 void keep(int32_t kind, int32_t a, int32_t b, Time time, uint32_t key) {
   if (KeptCount < KEPT_CAPACITY) Kept[KeptCount++] = {kind, a, b, time, key};
+}
+
+// A copy of every other key event of the window; the window library still gets the event
+// for the keys it reports itself.
+void typing_keep(const XEvent* event) {
+  if (KeptCount >= KEPT_CAPACITY) return;
+  KeptKeys[KeptCount] = event->xkey;
+  keep(PLATFORM_WINDOW_TYPED, KeptCount, event->type == KeyPress ? 1 : 0, event->xkey.time,
+       event->xkey.keycode);
 }
 
 bool is_pause_key(unsigned int keycode) {
@@ -100,7 +114,11 @@ Bool wire_hook(Display* display, XEvent* event, xEvent* wire) {
       return False;
     case KeyPress:
     case KeyRelease:
-      if (!is_pause_key_event(event)) return True;
+      if (event->xkey.window != OurWindow) return True;
+      if (!is_pause_key_event(event)) {
+        typing_keep(event);
+        return True;
+      }
       pause_key_keep(event);
       return False;
     case EnterNotify:
@@ -213,6 +231,7 @@ bool platform_window_events_attach(PlatformWindowEventSink sink) {
   for (int type : {ClientMessage, KeyPress, KeyRelease, EnterNotify, MotionNotify})
     hook_install(type);
   cookie_hook_install();
+  window_typing_open(Connection, OurWindow);
   XEvent event;
   while (XCheckIfEvent(Connection, &event, is_ours_queued, nullptr)) {
     if (is_close_message(&event)) CloseKept = true;
@@ -232,11 +251,25 @@ void platform_window_events_deliver() {
   }
   if (PointerSeen && !RawMotionSelected) raw_motion_select();
 
-  // Copy out first: the sink may do anything, including reading the connection again.
+  // Copy out first: the sink, and the typed characters' look-up, may read the connection
+  // again and keep more.
   KeptEvent events[KEPT_CAPACITY + 1];
+  XKeyEvent keys[KEPT_CAPACITY];
   int count = KeptCount;
-  for (int i = 0; i < count; ++i) events[i] = Kept[i];
+  for (int i = 0; i < count; ++i) {
+    events[i] = Kept[i];
+    keys[i] = KeptKeys[i];
+  }
   KeptCount = 0;
+  int typed = 0;
+  for (int i = 0; i < count; ++i) {
+    if (events[i].kind == PLATFORM_WINDOW_TYPED) {
+      events[i].a = static_cast<int32_t>(window_typing_character(&keys[events[i].a]));
+      if (events[i].a == 0) continue;
+    }
+    events[typed++] = events[i];
+  }
+  count = typed;
   bool close = CloseKept;
   CloseKept = false;
   count = window_events_settle(events, count, &PauseReleaseHold, platform_clock_ms());

@@ -22,6 +22,37 @@ TEST(WindowKeys, CharactersWithCtrlAndDelete) {
     EXPECT_EQ(char_key_code(k.c, k.modifiers), k.code) << "char " << k.c << " mods " << k.modifiers;
 }
 
+// The window library hands over Latin-1 bytes; the run-time's characters are the screen's.
+TEST(WindowKeys, LatinOneBytesBecomeTheScreensCodes) {
+  struct Case {
+    int c, modifiers, code;
+  } cases[] = {
+      {0xE9, 0, 130},                  // é
+      {0xE1, GLUT_ACTIVE_ALT, 160},    // Alt+á
+      {0xD6, GLUT_ACTIVE_CTRL, 153},   // Ctrl+Ö
+      {0xC1, 0, 'A'},                  // Á, which the screen lacks
+      {0xA0, 0, 255},                  // no-break space
+      {0xA9, 0, -1},                   // ©: nothing the screen could show
+      {0xD7, GLUT_ACTIVE_ALT, -1},     // ×
+      {0x85, 0, -1},                   // a C1 control
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(char_key_code(k.c, k.modifiers), k.code) << "char " << k.c << " mods " << k.modifiers;
+}
+
+TEST(WindowKeys, TypedCharactersBecomeTheScreensCodes) {
+  struct Case {
+    char32_t c;
+    int code;
+  } cases[] = {
+      {U'a', 'a'}, {U'é', 130}, {U'ő', 148}, {U'Ű', 154}, {U'Ł', 'L'}, {U'\r', 13},
+      {U'\b', 8}, {0x7F, 0x5300},  // Delete
+      {U'€', -1}, {U'中', -1}, {0x1F600, -1},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(typed_key_code(k.c), k.code) << "U+" << std::hex << uint32_t(k.c);
+}
+
 TEST(WindowKeys, SpecialKeys) {
   struct Case {
     int special;

@@ -1,0 +1,110 @@
+// labels: window
+// Letters beyond ASCII typed into the real csillag on a virtual X server with a Hungarian
+// key map, as a person would type them (xdotool): the prompt echoes each letter in the
+// screen's code page, read back from a screenshot of the window. Letters the code page
+// lacks (ő, ű) arrive as their nearest letter there (ö, ü).
+#include "runtime/screen/fonts.h"
+#include "tools/testkit/child_process.h"
+#include "tools/testkit/frame_cells.h"
+#include "tools/testkit/xvfb_fixture.h"
+
+#include <gtest/gtest.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t WIDTH = 640;
+constexpr int32_t HEIGHT = 400;
+constexpr int32_t COLUMNS = 80;
+constexpr int32_t FONT = 16;
+constexpr int ECHO_APPEARS_MS = 20000;  // generous: a loaded machine, a sanitizer build
+
+int x_error_ignore(Display*, XErrorEvent*) { return 0; }
+
+// The window's text, row by row as code page bytes (unreadable cells as 0); empty when the
+// window cannot be read yet.
+std::vector<std::string> screen_rows(Display* x, unsigned long window) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(x, window, &attributes) || attributes.map_state != IsViewable ||
+      attributes.width < WIDTH || attributes.height < HEIGHT)
+    return {};
+  XImage* image = XGetImage(x, window, 0, 0, WIDTH, HEIGHT, AllPlanes, ZPixmap);
+  XSync(x, False);
+  if (image == nullptr) return {};
+  std::vector<uint32_t> pixels(WIDTH * HEIGHT);
+  for (int32_t y = 0; y < HEIGHT; ++y)
+    for (int32_t px = 0; px < WIDTH; ++px)
+      pixels[y * WIDTH + px] = static_cast<uint32_t>(XGetPixel(image, px, y));
+  XDestroyImage(image);
+  std::vector<testkit::FrameCell> cells = testkit::frame_cells_decode(pixels.data(), WIDTH, HEIGHT, FONT);
+  std::vector<std::string> rows;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i % COLUMNS == 0) rows.emplace_back();
+    rows.back().push_back(static_cast<char>(cells[i].matched ? cells[i].code : 0));
+  }
+  return rows;
+}
+
+bool rows_contain(const std::vector<std::string>& rows, const std::string& text) {
+  for (const std::string& row : rows)
+    if (row.find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string rows_text(const std::vector<std::string>& rows) {
+  std::string all;
+  for (const std::string& row : rows) {
+    for (char c : row) {
+      unsigned char b = static_cast<unsigned char>(c);
+      all += b >= 32 && b < 127 ? std::string(1, c) : "<" + std::to_string(b) + ">";
+    }
+    all += '\n';
+  }
+  return all;
+}
+
+class TypedLetters : public testkit::XvfbTest {
+ protected:
+  bool run_tool(const std::vector<std::string>& argv) {
+    testkit::Child tool = testkit::child_start(argv, {"DISPLAY=" + server.display});
+    testkit::ChildEnd end = testkit::child_wait(tool, 10000);
+    if (!end.ended) testkit::child_kill(tool);
+    return end.exited && end.code == 0;
+  }
+};
+
+TEST_F(TypedLetters, HungarianNameEchoesInTheScreensCodePage) {
+  font_glyphs_load();  // for reading the screenshot
+  font_metrics_load();
+  ASSERT_TRUE(run_tool({"/usr/bin/setxkbmap", "hu"})) << "setxkbmap cannot set the Hungarian map";
+  program_start();
+  unsigned long window = window_wait();
+  ASSERT_NE(window, 0ul);
+  // Without a window manager the window may sit a pixel off the screen, where it cannot be
+  // read.
+  ASSERT_TRUE(run_tool({"/usr/bin/xdotool", "windowmove", std::to_string(window), "0", "0"}));
+  ASSERT_TRUE(run_tool({"/usr/bin/xdotool", "windowfocus", std::to_string(window)}));
+  ASSERT_TRUE(run_tool({"/usr/bin/xdotool", "type", "--delay", "30", "Péter Őrs űá"}));
+
+  // P é t e r, a space, Ő as Ö, r s, a space, ű as ü, á.
+  const std::string echo = "P\x82ter \x99rs \x81\xA0";
+  Display* x = XOpenDisplay(server.display.c_str());
+  ASSERT_NE(x, nullptr);
+  XErrorHandler previous = XSetErrorHandler(x_error_ignore);
+  std::vector<std::string> rows;
+  for (int waited = 0; waited < ECHO_APPEARS_MS; waited += 100) {
+    rows = screen_rows(x, window);
+    if (rows_contain(rows, echo)) break;
+    testkit::sleep_ms(100);
+  }
+  XCloseDisplay(x);
+  XSetErrorHandler(previous);
+  EXPECT_TRUE(rows_contain(rows, echo)) << "the screen reads:\n" << rows_text(rows);
+}
+
+}  // namespace
