@@ -13,6 +13,8 @@ set -euo pipefail
 #   console-data                                    the 8x8 and 8x16 PC fonts, converted at build time
 #   libgl1-mesa-dri                                 software OpenGL where no GPU driver is
 #   xvfb xdotool x11-utils x11-apps                 window tests without a screen
+#   x11-xkb-utils                                   setxkbmap: a Hungarian key map on the
+#                                                   tests' Xvfb, to type letters beyond ASCII
 #   xfonts-base                                     the X core fonts the message-box library
 #                                                   draws its dialogs with (Xvfb only
 #                                                   recommends them, and we skip recommends)
@@ -20,7 +22,7 @@ set -euo pipefail
 PACKAGES=(build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   freeglut3-dev libglew-dev libglu1-mesa-dev libx11-dev libxi-dev libsdl2-dev
-  console-data libgl1-mesa-dri xvfb xdotool x11-utils x11-apps xfonts-base
+  console-data libgl1-mesa-dri xvfb xdotool x11-utils x11-apps x11-xkb-utils xfonts-base
   clang libclang-rt-14-dev)
 
 missing=()

@@ -63,15 +63,31 @@ char32_t library_character(XKeyEvent* event, KeySym* keysym) {
   return length > 0 ? static_cast<unsigned char>(bytes[0]) : 0;
 }
 
+char32_t method_character(XKeyEvent* event) {
+  char text[16];
+  KeySym keysym = NoSymbol;
+  Status status = 0;
+  int length = Xutf8LookupString(InputContext, event, text, sizeof text - 1, &keysym, &status);
+  return status == XLookupChars || status == XLookupBoth ? utf8_first(text, length) : 0;
+}
+
+// The press the method queues (key code 0) for the character a finished sequence composed.
+Bool is_composed_press(Display*, XEvent* event, XPointer window) {
+  return event->type == KeyPress && event->xkey.keycode == 0 &&
+         event->xkey.window == *reinterpret_cast<::Window*>(window);
+}
+
 char32_t press_character(XKeyEvent* event) {
   if (InputContext != nullptr) {
-    // The method keeps a dead key or an unfinished Compose sequence to itself.
-    if (XFilterEvent(reinterpret_cast<XEvent*>(event), None)) return 0;
-    char text[16];
-    KeySym keysym = NoSymbol;
-    Status status = 0;
-    int length = Xutf8LookupString(InputContext, event, text, sizeof text - 1, &keysym, &status);
-    return status == XLookupChars || status == XLookupBoth ? utf8_first(text, length) : 0;
+    if (!XFilterEvent(reinterpret_cast<XEvent*>(event), None)) return method_character(event);
+    // The method kept the key to itself (a dead key, a step of a Compose sequence), or ended
+    // a sequence and queued its result, which the window library must not see either.
+    XEvent composed;
+    ::Window window = event->window;
+    if (!XCheckIfEvent(event->display, &composed, is_composed_press,
+                       reinterpret_cast<XPointer>(&window)))
+      return 0;
+    return method_character(&composed.xkey);
   }
   KeySym keysym = NoSymbol;
   char32_t c = library_character(event, &keysym);

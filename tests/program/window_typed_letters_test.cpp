@@ -68,43 +68,63 @@ std::string rows_text(const std::vector<std::string>& rows) {
   return all;
 }
 
-class TypedLetters : public testkit::XvfbTest {
+// csillag on a server with the Hungarian key map, its window focused; types with xdotool
+// and waits for the echo at the prompt, showing the screen as read when it did not appear.
+class TypedLettersOnHungarianMap : public testkit::XvfbTest {
  protected:
+  void SetUp() override {
+    testkit::XvfbTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(run_tool({"/usr/bin/setxkbmap", "hu"})) << "setxkbmap cannot set the Hungarian map";
+    font_glyphs_load();  // for reading the screenshot
+    font_metrics_load();
+    program_start();
+    window = window_wait();
+    ASSERT_NE(window, 0ul);
+    // Without a window manager the window may sit a pixel off the screen, where it cannot
+    // be read.
+    ASSERT_TRUE(run_tool({"/usr/bin/xdotool", "windowmove", std::to_string(window), "0", "0"}));
+    ASSERT_TRUE(run_tool({"/usr/bin/xdotool", "windowfocus", std::to_string(window)}));
+  }
   bool run_tool(const std::vector<std::string>& argv) {
     testkit::Child tool = testkit::child_start(argv, {"DISPLAY=" + server.display});
     testkit::ChildEnd end = testkit::child_wait(tool, 10000);
     if (!end.ended) testkit::child_kill(tool);
     return end.exited && end.code == 0;
   }
+  bool xdotool(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "/usr/bin/xdotool");
+    return run_tool(arguments);
+  }
+  void echo_expect(const std::string& echo) {
+    Display* x = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(x, nullptr);
+    XErrorHandler previous = XSetErrorHandler(x_error_ignore);
+    std::vector<std::string> rows;
+    for (int waited = 0; waited < ECHO_APPEARS_MS; waited += 100) {
+      rows = screen_rows(x, window);
+      if (rows_contain(rows, echo)) break;
+      testkit::sleep_ms(100);
+    }
+    XCloseDisplay(x);
+    XSetErrorHandler(previous);
+    EXPECT_TRUE(rows_contain(rows, echo)) << "the screen reads:\n" << rows_text(rows);
+  }
+  unsigned long window = 0;
 };
 
-TEST_F(TypedLetters, HungarianNameEchoesInTheScreensCodePage) {
-  font_glyphs_load();  // for reading the screenshot
-  font_metrics_load();
-  ASSERT_TRUE(run_tool({"/usr/bin/setxkbmap", "hu"})) << "setxkbmap cannot set the Hungarian map";
-  program_start();
-  unsigned long window = window_wait();
-  ASSERT_NE(window, 0ul);
-  // Without a window manager the window may sit a pixel off the screen, where it cannot be
-  // read.
-  ASSERT_TRUE(run_tool({"/usr/bin/xdotool", "windowmove", std::to_string(window), "0", "0"}));
-  ASSERT_TRUE(run_tool({"/usr/bin/xdotool", "windowfocus", std::to_string(window)}));
-  ASSERT_TRUE(run_tool({"/usr/bin/xdotool", "type", "--delay", "30", "Péter Őrs űá"}));
-
+TEST_F(TypedLettersOnHungarianMap, NameEchoesInTheScreensCodePage) {
+  ASSERT_TRUE(xdotool({"type", "--delay", "30", "Péter Őrs űá"}));
   // P é t e r, a space, Ő as Ö, r s, a space, ű as ü, á.
-  const std::string echo = "P\x82ter \x99rs \x81\xA0";
-  Display* x = XOpenDisplay(server.display.c_str());
-  ASSERT_NE(x, nullptr);
-  XErrorHandler previous = XSetErrorHandler(x_error_ignore);
-  std::vector<std::string> rows;
-  for (int waited = 0; waited < ECHO_APPEARS_MS; waited += 100) {
-    rows = screen_rows(x, window);
-    if (rows_contain(rows, echo)) break;
-    testkit::sleep_ms(100);
-  }
-  XCloseDisplay(x);
-  XSetErrorHandler(previous);
-  EXPECT_TRUE(rows_contain(rows, echo)) << "the screen reads:\n" << rows_text(rows);
+  echo_expect("P\x82ter \x99rs \x81\xA0");
+}
+
+TEST_F(TypedLettersOnHungarianMap, DeadKeysComposeTheirLetters) {
+  // The run-time keeps the C locale, whose compose table yields Latin-1 letters only.
+  ASSERT_TRUE(xdotool({"key", "--delay", "30", "a", "dead_acute", "e", "dead_acute", "O",
+                       "dead_diaeresis", "u", "b"}));
+  // a, é, Ó as O, ü, b.
+  echo_expect("a\x82O\x81" "b");
 }
 
 }  // namespace
