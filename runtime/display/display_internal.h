@@ -28,9 +28,10 @@ int32_t special_key_code(int32_t special);
 // code page has no character for it. typed_key_event passes it on as a press or release.
 int32_t typed_key_code(char32_t c);
 void typed_key_event(char32_t c, bool down);
-// Whether the platform types the window's characters (all but those with Control or Alt,
-// which the window library reports): set once the window exists. Window thread.
-extern bool TypingFromPlatform;
+// The keys the platform reports in place of the window library, in the same terms: a
+// character with the library's modifier bits (GLUT_ACTIVE_*), a special key.
+void control_character_event(int32_t c, int32_t modifiers, bool down);
+void special_key_event(int special, bool down);
 void on_key(unsigned char c, int x, int y);
 void on_key_up(unsigned char c, int x, int y);
 void on_special(int key, int x, int y);

@@ -1,7 +1,7 @@
 // The window: created on the main thread through freeglut with its OpenGL context, then
 // driven by an event loop of our own instead of glutMainLoop, so that the close button,
-// Pause/Break, raw mouse motion and letters beyond Latin-1 reach the run-time
-// (window_event_hook, typed_key_event) and the close button never destroys the window.
+// Pause/Break, raw mouse motion and every key in the order typed, letters beyond Latin-1
+// included, reach the run-time, and the close button never destroys the window.
 #include "runtime/display/display.h"
 #include "runtime/display/display_internal.h"
 #include "runtime/errors/errors.h"
@@ -35,6 +35,12 @@ void window_fatal_error(const char* format, va_list args) {
   platform_exit(1);
 }
 
+int library_modifiers(int32_t platform) {
+  return ((platform & PLATFORM_MODIFIER_SHIFT) ? GLUT_ACTIVE_SHIFT : 0) |
+         ((platform & PLATFORM_MODIFIER_CONTROL) ? GLUT_ACTIVE_CTRL : 0) |
+         ((platform & PLATFORM_MODIFIER_ALT) ? GLUT_ACTIVE_ALT : 0);
+}
+
 // The platform's events in the run-time's vocabulary.
 void window_platform_event(int32_t kind, int32_t a, int32_t b) {
   switch (kind) {
@@ -49,6 +55,12 @@ void window_platform_event(int32_t kind, int32_t a, int32_t b) {
       break;
     case PLATFORM_WINDOW_TYPED:
       typed_key_event(static_cast<char32_t>(a), b != 0);
+      break;
+    case PLATFORM_WINDOW_CONTROL_CHARACTER:
+      control_character_event(a & 0xFF, library_modifiers(a >> 8), b != 0);
+      break;
+    case PLATFORM_WINDOW_SPECIAL_KEY:
+      special_key_event(a, b != 0);
       break;
     default:
       break;
@@ -92,7 +104,7 @@ void window_run(int argc, char** argv) {
 
   glutCreateWindow("Untitled");
   // At once: from now on the close button can be pressed, and freeglut must never see it.
-  TypingFromPlatform = platform_window_events_attach(window_platform_event);
+  platform_window_events_attach(window_platform_event);
   store_release(WindowCreated, 1);
 
   GLenum glew = glewInit();

@@ -14,7 +14,6 @@
 int32_t WindowWidth = 640;
 int32_t WindowHeight = 400;
 int32_t FrameTimerDueMs = 0;
-bool TypingFromPlatform = false;
 
 namespace {
 
@@ -71,6 +70,10 @@ void typed_key_event(char32_t c, bool down) {
   if (int32_t code = typed_key_code(c); code >= 0) key_forward(code, down);
 }
 
+void control_character_event(int32_t c, int32_t modifiers, bool down) {
+  if (int32_t code = char_key_code(c, modifiers); code >= 0) key_forward(code, down);
+}
+
 // 0 for a special key the run-time does not know.
 int32_t special_key_code(int32_t special) {
   for (const SpecialKey& k : SPECIAL_KEYS)
@@ -80,17 +83,17 @@ int32_t special_key_code(int32_t special) {
 
 namespace {
 
-// Without Control or Alt the platform types the key (it knows letters beyond Latin-1 and
-// composed ones); the library's byte would type it a second time.
 void char_key_event(unsigned char c, bool down) {
-  int modifiers = glutGetModifiers();
-  if (TypingFromPlatform && (modifiers & (GLUT_ACTIVE_CTRL | GLUT_ACTIVE_ALT)) == 0) return;
-  if (int32_t code = char_key_code(c, modifiers); code >= 0) key_forward(code, down);
+  control_character_event(c, glutGetModifiers(), down);
 }
+
+}  // namespace
 
 void special_key_event(int special, bool down) {
   if (int32_t code = special_key_code(special)) key_forward(code, down);
 }
+
+namespace {
 
 // NOT BUILT: the MouseQueue, whose only readers are the mouse statements this run-time does
 // not have. Raw movement would be appended to it (an entry with the movement, then one

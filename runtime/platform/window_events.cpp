@@ -1,8 +1,10 @@
 // The window's own events on X11. freeglut destroys the window on the close button, does
 // not report Pause, Break or raw mouse motion, and types only Latin-1 characters, so these
-// are caught on its display connection
-// as Xlib converts them from the wire, before any caller (freeglut's own event loop
-// included) can take them from the queue, and kept for the run-time's sink.
+// are caught on its display connection as Xlib converts them from the wire, before any
+// caller (freeglut's own event loop included) can take them from the queue, and kept for the
+// run-time's sink. Every key of the window is kept, not only those freeglut mishandles: keys
+// must reach the run-time in the order they were pressed, and freeglut reports the rest at
+// another moment of the event loop's turn.
 //
 // THREADING: everything here runs on the window thread. The wire hooks run inside whichever
 // Xlib call reads the connection, and only the window thread uses that connection, so the
@@ -32,7 +34,9 @@ namespace {
 using WireConverter = Bool (*)(Display*, XEvent*, xEvent*);
 using CookieConverter = Bool (*)(Display*, XGenericEventCookie*, xEvent*);
 
-constexpr int KEPT_CAPACITY = 256;
+// Room for what one turn of the event loop can read off the connection (two reads of Xlib's
+// buffer of key events), so that a fast typist or a paste loses nothing.
+constexpr int KEPT_CAPACITY = 4096;
 
 Display* Connection = nullptr;
 ::Window OurWindow = 0;
@@ -49,9 +53,13 @@ Display* CheckConnection = nullptr;
 // Kept events, oldest first. A close is kept apart so that a full list never loses it.
 KeptEvent Kept[KEPT_CAPACITY];
 int KeptCount = 0;
-// The key events behind kept typing events (their `a` indexes this), looked up only when
+// The key events behind kept key events (their `a` indexes this), translated only when
 // delivered: the wire hooks may not call Xlib.
 XKeyEvent KeptKeys[KEPT_CAPACITY];
+// The delivery's copies: the sink, and the keys' translation, may read the connection
+// again and keep more meanwhile.
+KeptEvent Delivered[KEPT_CAPACITY + 1];
+XKeyEvent DeliveredKeys[KEPT_CAPACITY];
 bool CloseKept = false;
 // Whether the Pause key now held was pressed as Break, so that its release says the same.
 bool PauseDownAsBreak = false;
@@ -66,9 +74,8 @@ void keep(int32_t kind, int32_t a, int32_t b, Time time, uint32_t key) {
   if (KeptCount < KEPT_CAPACITY) Kept[KeptCount++] = {kind, a, b, time, key};
 }
 
-// A copy of every other key event of the window; the window library still gets the event
-// for the keys it reports itself.
-void typing_keep(const XEvent* event) {
+// Every other key event of the window, translated when delivered.
+void key_keep(const XEvent* event) {
   if (KeptCount >= KEPT_CAPACITY) return;
   KeptKeys[KeptCount] = event->xkey;
   keep(PLATFORM_WINDOW_TYPED, KeptCount, event->type == KeyPress ? 1 : 0, event->xkey.time,
@@ -85,9 +92,8 @@ bool is_close_message(const XEvent* event) {
          Atom(event->xclient.data.l[0]) == WmDeleteWindow;
 }
 
-bool is_pause_key_event(const XEvent* event) {
-  return (event->type == KeyPress || event->type == KeyRelease) &&
-         event->xkey.window == OurWindow && is_pause_key(event->xkey.keycode);
+bool is_key_event(const XEvent* event) {
+  return (event->type == KeyPress || event->type == KeyRelease) && event->xkey.window == OurWindow;
 }
 
 void pause_key_keep(const XEvent* event) {
@@ -97,9 +103,17 @@ void pause_key_keep(const XEvent* event) {
        event->xkey.keycode);
 }
 
+void any_key_keep(const XEvent* event) {
+  if (is_pause_key(event->xkey.keycode)) {
+    pause_key_keep(event);
+  } else {
+    key_keep(event);
+  }
+}
+
 // Events of ours that were already queued when the hooks were installed.
 Bool is_ours_queued(Display*, XEvent* event, XPointer) {
-  return is_close_message(event) || is_pause_key_event(event);
+  return is_close_message(event) || is_key_event(event);
 }
 
 // Converts as before, then keeps what is ours. Returning False drops the event from the
@@ -114,12 +128,8 @@ Bool wire_hook(Display* display, XEvent* event, xEvent* wire) {
       return False;
     case KeyPress:
     case KeyRelease:
-      if (event->xkey.window != OurWindow) return True;
-      if (!is_pause_key_event(event)) {
-        typing_keep(event);
-        return True;
-      }
-      pause_key_keep(event);
+      if (!is_key_event(event)) return True;
+      any_key_keep(event);
       return False;
     case EnterNotify:
     case MotionNotify:
@@ -235,7 +245,7 @@ bool platform_window_events_attach(PlatformWindowEventSink sink) {
   XEvent event;
   while (XCheckIfEvent(Connection, &event, is_ours_queued, nullptr)) {
     if (is_close_message(&event)) CloseKept = true;
-    else pause_key_keep(&event);
+    else any_key_keep(&event);
   }
   return true;
 }
@@ -251,25 +261,26 @@ void platform_window_events_deliver() {
   }
   if (PointerSeen && !RawMotionSelected) raw_motion_select();
 
-  // Copy out first: the sink, and the typed characters' look-up, may read the connection
-  // again and keep more.
-  KeptEvent events[KEPT_CAPACITY + 1];
-  XKeyEvent keys[KEPT_CAPACITY];
+  // Copy out first: the sink, and the keys' translation, may read the connection again
+  // and keep more.
   int count = KeptCount;
   for (int i = 0; i < count; ++i) {
-    events[i] = Kept[i];
-    keys[i] = KeptKeys[i];
+    Delivered[i] = Kept[i];
+    DeliveredKeys[i] = KeptKeys[i];
   }
   KeptCount = 0;
-  int typed = 0;
+  KeptEvent* events = Delivered;
+  int meaningful = 0;
   for (int i = 0; i < count; ++i) {
     if (events[i].kind == PLATFORM_WINDOW_TYPED) {
-      events[i].a = static_cast<int32_t>(window_typing_character(&keys[events[i].a]));
-      if (events[i].a == 0) continue;
+      WindowKey key = window_typing_key(&DeliveredKeys[events[i].a]);
+      if (key.kind == 0) continue;
+      events[i].kind = key.kind;
+      events[i].a = key.a;
     }
-    events[typed++] = events[i];
+    events[meaningful++] = events[i];
   }
-  count = typed;
+  count = meaningful;
   bool close = CloseKept;
   CloseKept = false;
   count = window_events_settle(events, count, &PauseReleaseHold, platform_clock_ms());

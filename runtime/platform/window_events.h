@@ -1,7 +1,7 @@
-// The window's own events on X11: the close button, the Pause and Break keys, raw mouse
-// motion and typed characters, which the window library either does not report or
-// mishandles (it destroys the window on the close button, types only Latin-1). Taken off the library's display connection on the window
-// thread, and the wait for the next event of that connection.
+// The window's own events on X11: the close button, the keys, and raw mouse motion, which
+// the window library either does not report or mishandles (it destroys the window on the
+// close button, types only Latin-1 and knows no Pause key). Taken off the library's display
+// connection on the window thread, and the wait for the next event of that connection.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,23 @@ enum : int32_t {
   PLATFORM_WINDOW_PAUSE_KEY = 2,   // a = 1 for Break (Pause with Control), 0 for Pause;
                                    // b = 1 press, 0 release
   PLATFORM_WINDOW_RAW_MOTION = 3,  // a, b = relative movement in device units
-  PLATFORM_WINDOW_TYPED = 4,       // a = the Unicode character a key of the window types,
-                                   // where the window library does not report it (see
-                                   // window_typing.h); b = 1 press, 0 release
+  PLATFORM_WINDOW_TYPED = 4,       // a = the Unicode character a key types, Control and Alt
+                                   // not applied; b = 1 press, 0 release
+  PLATFORM_WINDOW_CONTROL_CHARACTER = 5,  // a key with Control or Alt held that has a Latin-1
+                                   // character: a = that byte (Control+A gives 1) OR the
+                                   // PLATFORM_MODIFIER_* bits held, shifted left by 8;
+                                   // b = 1 press, 0 release
+  PLATFORM_WINDOW_SPECIAL_KEY = 6,  // a = a key without a character, numbered as the window
+                                   // library numbers its special keys (F1 to F12: 1 to 12;
+                                   // Left, Up, Right, Down, Page Up, Page Down, Home, End,
+                                   // Insert: 100 to 108; left and right Shift, Control, Alt:
+                                   // 112 to 117); b = 1 press, 0 release
+};
+
+enum : int32_t {
+  PLATFORM_MODIFIER_SHIFT = 1,
+  PLATFORM_MODIFIER_CONTROL = 2,
+  PLATFORM_MODIFIER_ALT = 4,
 };
 
 using PlatformWindowEventSink = void (*)(int32_t kind, int32_t a, int32_t b);
@@ -27,12 +41,12 @@ bool platform_window_display_check(std::string* reason);
 // window library's own) and to the drawable of that context, which is the window. From here
 // on every close-button message and Pause/Break key event read from that connection, by
 // anyone, is kept for the sink instead of reaching the window library; those already queued
-// are taken out too. Every other key event of the window is seen as well and stays queued
-// for the library; the characters of those the library does not report reach the sink as
-// PLATFORM_WINDOW_TYPED, so the display must take from the library's keyboard callbacks
-// only the characters it reports (Control or Alt held). Call it right after the window is
-// created, before anything else reads the connection. Window thread only. False when there
-// is no current context.
+// are taken out too. Every other key event of the window is kept as well, so that all keys
+// reach the sink in the order they were pressed (as PLATFORM_WINDOW_TYPED,
+// _CONTROL_CHARACTER or _SPECIAL_KEY) and none reaches the window library's callbacks.
+// Call it right after the window is created, before anything else reads the connection.
+// Window thread only. False when there is no current context: then nothing is kept and the
+// library reports the keys itself.
 bool platform_window_events_attach(PlatformWindowEventSink sink);
 
 // Hands the kept events to the sink, oldest first, and removes raw-motion events from the

@@ -1,20 +1,49 @@
-// The characters typed into the window. Presses go through the X input method (dead keys,
-// Compose) when there is one, else through the key map; a release repeats the character of
-// its key's last press, so that a key that typed ő is let go as ő whatever the modifiers
-// did meanwhile.
+// The keys of the window. Presses go through the X input method (dead keys, Compose) when
+// there is one, else through the key map; a release repeats what its key's last press meant,
+// so that a key that typed ő is let go as ő whatever the modifiers did meanwhile.
 #include "runtime/platform/window_typing.h"
+#include "runtime/platform/window_events.h"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace {
 
-constexpr unsigned int LIBRARY_MODIFIERS = ControlMask | Mod1Mask;
+constexpr unsigned int CONTROL_OR_ALT = ControlMask | Mod1Mask;
 
 XIM InputMethod = nullptr;
 XIC InputContext = nullptr;
-// What the last press of each key code typed, until its release.
-char32_t Pressed[256] = {};
+// What the last press of each key code meant, until its release.
+WindowKey Pressed[256] = {};
+
+// The keys without a character, numbered as the window library numbers its special keys.
+struct SpecialKeysym {
+  KeySym keysym;
+  int32_t special;
+};
+constexpr SpecialKeysym SPECIAL_KEYSYMS[] = {
+    {XK_F1, 1},          {XK_F2, 2},          {XK_F3, 3},         {XK_F4, 4},
+    {XK_F5, 5},          {XK_F6, 6},          {XK_F7, 7},         {XK_F8, 8},
+    {XK_F9, 9},          {XK_F10, 10},        {XK_F11, 11},       {XK_F12, 12},
+    {XK_Left, 100},      {XK_Up, 101},        {XK_Right, 102},    {XK_Down, 103},
+    {XK_Prior, 104},     {XK_Next, 105},      {XK_Home, 106},     {XK_End, 107},
+    {XK_Insert, 108},    {XK_KP_Left, 100},   {XK_KP_Up, 101},    {XK_KP_Right, 102},
+    {XK_KP_Down, 103},   {XK_KP_Prior, 104},  {XK_KP_Next, 105},  {XK_KP_Home, 106},
+    {XK_KP_End, 107},    {XK_KP_Insert, 108}, {XK_Shift_L, 112},  {XK_Shift_R, 113},
+    {XK_Control_L, 114}, {XK_Control_R, 115}, {XK_Alt_L, 116},    {XK_Alt_R, 117},
+};
+
+int32_t special_of(KeySym keysym) {
+  for (const SpecialKeysym& k : SPECIAL_KEYSYMS)
+    if (k.keysym == keysym) return k.special;
+  return 0;
+}
+
+int32_t modifiers_of(unsigned int state) {
+  return ((state & ShiftMask) ? PLATFORM_MODIFIER_SHIFT : 0) |
+         ((state & ControlMask) ? PLATFORM_MODIFIER_CONTROL : 0) |
+         ((state & Mod1Mask) ? PLATFORM_MODIFIER_ALT : 0);
+}
 
 // Unicode of the Latin-2 letters' keysyms (0x1A1 to 0x1FF), 0 for what is not a letter.
 constexpr char16_t LATIN2_LETTERS[0x60] = {
@@ -56,7 +85,7 @@ char32_t utf8_first(const char* text, int length) {
   return c;
 }
 
-// What the window library makes of the key: its Latin-1 byte (as Unicode), or 0.
+// The key's Latin-1 byte under its modifiers (as Unicode), or 0.
 char32_t library_character(XKeyEvent* event, KeySym* keysym) {
   char bytes[8];
   int length = XLookupString(event, bytes, sizeof bytes, keysym, nullptr);
@@ -109,21 +138,24 @@ void window_typing_open(Display* connection, ::Window window) {
   XSetICFocus(InputContext);
 }
 
-char32_t window_typing_character(XKeyEvent* event) {
-  KeySym keysym = NoSymbol;
-  char32_t library = library_character(event, &keysym);
-  bool library_reports = (event->state & LIBRARY_MODIFIERS) != 0 && library != 0;
+WindowKey window_typing_key(XKeyEvent* event) {
   unsigned int key = event->keycode & 0xFF;
   if (event->type == KeyRelease) {
-    char32_t c = Pressed[key] != 0 ? Pressed[key] : library;
-    Pressed[key] = 0;
-    return library_reports ? 0 : c;
+    WindowKey pressed = Pressed[key];
+    Pressed[key] = {0, 0};
+    return pressed;
   }
-  if (library_reports) {
-    Pressed[key] = 0;
-    return 0;
+  KeySym keysym = NoSymbol;
+  char32_t library = library_character(event, &keysym);
+  WindowKey meaning{0, 0};
+  if (library == 0 && special_of(keysym) != 0) {
+    meaning = {PLATFORM_WINDOW_SPECIAL_KEY, special_of(keysym)};
+  } else if ((event->state & CONTROL_OR_ALT) != 0 && library != 0) {
+    meaning = {PLATFORM_WINDOW_CONTROL_CHARACTER,
+               static_cast<int32_t>(library) | modifiers_of(event->state) << 8};
+  } else if (char32_t c = press_character(event); c != 0) {
+    meaning = {PLATFORM_WINDOW_TYPED, static_cast<int32_t>(c)};
   }
-  char32_t c = press_character(event);
-  Pressed[key] = c;
-  return c;
+  Pressed[key] = meaning;
+  return meaning;
 }

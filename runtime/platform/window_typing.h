@@ -1,8 +1,10 @@
-// The character a key of the window types, in Unicode, for the keys the window library
-// reports wrongly or not at all (it hands over Latin-1 bytes and drops every other letter,
-// and composes nothing). Window thread only, outside the wire hooks: these calls may use
-// the connection.
+// What a key of the window means: the character it types (through the X input method, so
+// that letters beyond Latin-1, dead keys and Compose work), the Latin-1 byte it gives with
+// Control or Alt held, or the key itself when it has no character. Window thread only,
+// outside the wire hooks: these calls may use the connection.
 #pragma once
+
+#include <cstdint>
 
 #include <X11/Xlib.h>
 
@@ -10,8 +12,12 @@
 // the key map alone (no dead keys, no Compose).
 void window_typing_open(Display* connection, ::Window window);
 
-// The character a key press or release of the window types, or 0 when the window library
-// reports it itself or it types nothing. The library reports a character key through its
-// keyboard callbacks exactly when Control or Alt (Mod1) is held and the key has a Latin-1
-// character; every other character key is ours. A release answers what its press typed.
-char32_t window_typing_character(XKeyEvent* event);
+struct WindowKey {
+  int32_t kind;  // PLATFORM_WINDOW_TYPED, _CONTROL_CHARACTER, _SPECIAL_KEY; 0: means nothing
+  int32_t a;     // as the kind says (window_events.h)
+};
+
+// A key press or release of the window, in the order X delivered them. A release means what
+// its key's press meant, so that a key let go after its modifiers is released as it was
+// pressed.
+WindowKey window_typing_key(XKeyEvent* event);

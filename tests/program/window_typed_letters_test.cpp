@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -125,6 +126,19 @@ TEST_F(TypedLettersOnHungarianMap, DeadKeysComposeTheirLetters) {
                        "dead_diaeresis", "u", "b"}));
   // a, é, Ó as O, ü, b.
   echo_expect("a\x82O\x81" "b");
+}
+
+// Keys typed faster than the window reads them arrive together in one read; the Control+H
+// among them (Backspace to INPUT) must still act after the letters before it. The program
+// is stopped while the keys are sent, so that they wait on its connection together.
+TEST_F(TypedLettersOnHungarianMap, KeysArrivingTogetherKeepTheirOrder) {
+  ASSERT_TRUE(xdotool({"type", "--delay", "30", "ok"}));
+  echo_expect("? ok");
+  ASSERT_EQ(kill(program.pid, SIGSTOP), 0);
+  bool typed = xdotool({"key", "--delay", "0", "a", "b", "c", "ctrl+h", "x", "y"});
+  ASSERT_EQ(kill(program.pid, SIGCONT), 0);
+  ASSERT_TRUE(typed);
+  echo_expect("? okabxy");
 }
 
 }  // namespace
