@@ -90,3 +90,13 @@ FrameChoice frame_take(SoftwareFrame ring[FRAME_SLOT_COUNT]) {
   c.frees = 0;
   return c;
 }
+
+bool frame_newer_ready(const SoftwareFrame ring[FRAME_SLOT_COUNT]) {
+  int64_t shown = 0;
+  for (int32_t i = 0; i < FRAME_SLOT_COUNT; ++i)
+    if (load_acquire(ring[i].state) == FRAME_SHOWN) shown = load_acquire(ring[i].order);
+  for (int32_t i = 0; i < FRAME_SLOT_COUNT; ++i)
+    if (load_acquire(ring[i].state) == FRAME_READY && load_acquire(ring[i].order) > shown)
+      return true;
+  return false;
+}

@@ -175,3 +175,5 @@ void hgc_execute_layer(HgcWalk& walk, int32_t destination) {
     position = next;
   }
 }
+
+bool hgc_waiting() { return hgc_after(load_acquire(HgcLastExecuted)) != 0; }

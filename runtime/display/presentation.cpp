@@ -99,8 +99,15 @@ void layers_draw(const FrameChoice& c, int64_t latest) {
 }  // namespace
 
 bool display_has_news() {
-  return RedrawRequest != 0 || load_acquire(LatestFrameOrder) != PresentedFrameOrder ||
-         load_acquire(FullScreenRequest) != -1;
+  if (RedrawRequest != 0 || load_acquire(FullScreenRequest) != -1) return true;
+  const int64_t latest = load_acquire(LatestFrameOrder);
+  if (latest == PresentedFrameOrder) return false;
+  if (frame_newer_ready(FrameRing) || hgc_waiting()) return true;
+  // The producer found the page unchanged and discarded its frames: the window already
+  // shows the newest picture, and drawing it again ~30 times a second would be the whole
+  // cost of an idle program.
+  PresentedFrameOrder = latest;
+  return false;
 }
 
 void display_callback() {

@@ -103,6 +103,8 @@ extern std::atomic<int32_t> HgcLastExecuted;
 // Writers: the renderer 0 -> first executed command, the removal to the first command it
 // keeps; both by compare-and-swap, so neither undoes the other.
 extern std::atomic<int32_t> HgcOldestKept;
+// Renderer: whether an issued command has not been executed yet.
+bool hgc_waiting();
 
 // Program thread: removes the executed commands, then appends a command stamped with
 // NextFrameOrder. Returns its index.
@@ -197,6 +199,10 @@ FrameChoice frame_choose(const int32_t states[FRAME_SLOT_COUNT],
 // is FRAME_SHOWN afterwards (its pixels are ours until it is freed); `shown` is the slot
 // that was shown before the call.
 FrameChoice frame_take(SoftwareFrame ring[FRAME_SLOT_COUNT]);
+// Whether a ready slot holds a frame newer than the shown one; looks, changes nothing. A
+// frame published after the caller read LatestFrameOrder may be missed: it moves that
+// order on again.
+bool frame_newer_ready(const SoftwareFrame ring[FRAME_SLOT_COUNT]);
 
 // ---- Presentation state (window thread) ------------------------------------------------------
 extern int32_t SoftwareScreenHardwareFrame;

@@ -62,6 +62,10 @@ void window_platform_event(int32_t kind, int32_t a, int32_t b) {
     case PLATFORM_WINDOW_SPECIAL_KEY:
       special_key_event(a, b != 0);
       break;
+    case PLATFORM_WINDOW_EXPOSED:
+      // The pass the window library makes for it finds nothing new; the next one draws.
+      RedrawRequest = 1;
+      break;
     default:
       break;
   }

@@ -135,6 +135,11 @@ Bool wire_hook(Display* display, XEvent* event, xEvent* wire) {
     case MotionNotify:
       if (event->xany.window == OurWindow) PointerSeen = true;
       return True;
+    case Expose:
+      // The last of a series; the window library still sees them all.
+      if (event->xexpose.window == OurWindow && event->xexpose.count == 0)
+        keep(PLATFORM_WINDOW_EXPOSED, 0, 0, 0, 0);
+      return True;
     default:
       return True;
   }
@@ -238,7 +243,7 @@ bool platform_window_events_attach(PlatformWindowEventSink sink) {
   int event_base = 0, error_base = 0;
   if (!XQueryExtension(Connection, "XInputExtension", &InputExtension, &event_base, &error_base))
     InputExtension = -1;
-  for (int type : {ClientMessage, KeyPress, KeyRelease, EnterNotify, MotionNotify})
+  for (int type : {ClientMessage, KeyPress, KeyRelease, EnterNotify, MotionNotify, Expose})
     hook_install(type);
   cookie_hook_install();
   window_typing_open(Connection, OurWindow);

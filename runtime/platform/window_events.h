@@ -23,6 +23,7 @@ enum : int32_t {
                                    // Left, Up, Right, Down, Page Up, Page Down, Home, End,
                                    // Insert: 100 to 108; left and right Shift, Control, Alt:
                                    // 112 to 117); b = 1 press, 0 release
+  PLATFORM_WINDOW_EXPOSED = 7,     // part of the window must be drawn again; a, b unused
 };
 
 enum : int32_t {

@@ -163,27 +163,37 @@ TEST_F(Presentation, ANewerFrameReplacesTheTextureAndFreesTheOlderSlot) {
 }
 
 // The frame timer asks for a pass only when there is news; an Alt+Enter request is news even
-// when no frame is coming (a page that does not change discards its frames).
+// when no frame is coming. A frame order that moved on without a newer frame in the ring (the
+// producer discarded frames of an unchanged page) is not news: it counts as presented, so an
+// idle window is not drawn again.
 TEST_F(Presentation, TheFrameTimerSeesNewFramesRedrawsAndFullScreenRequests) {
   struct Case {
     const char* name;
     int32_t redraw;
     int64_t latest, presented;
     int32_t request;
+    int64_t ready_order;  // a ready frame of this order beside the shown one of order 5; 0 none
     bool news;
+    int64_t presented_after;
   } cases[] = {
-      {"nothing new", 0, 5, 5, -1, false},
-      {"a newer frame", 0, 6, 5, -1, true},
-      {"a redraw request", 1, 5, 5, -1, true},
-      {"full screen requested", 0, 5, 5, 2, true},
-      {"leaving full screen requested", 0, 5, 5, 0, true},
+      {"nothing new", 0, 5, 5, -1, 0, false, 5},
+      {"a newer frame", 0, 6, 5, -1, 6, true, 5},
+      {"frames discarded, none newer", 0, 7, 5, -1, 0, false, 7},
+      {"only an older frame ready", 0, 7, 5, -1, 4, false, 7},
+      {"a redraw request", 1, 5, 5, -1, 0, true, 5},
+      {"full screen requested", 0, 5, 5, 2, 0, true, 5},
+      {"leaving full screen requested", 0, 5, 5, 0, 0, true, 5},
   };
   for (const Case& c : cases) {
+    frame_ring_reset();
+    testkit::frame_slot_place(0, 640, 400, 5, FRAME_SHOWN);
+    if (c.ready_order != 0) testkit::frame_slot_place(1, 640, 400, c.ready_order, FRAME_READY);
     RedrawRequest = c.redraw;
     store_release(LatestFrameOrder, c.latest);
     PresentedFrameOrder = c.presented;
     store_release(FullScreenRequest, c.request);
     EXPECT_EQ(display_has_news(), c.news) << c.name;
+    EXPECT_EQ(PresentedFrameOrder, c.presented_after) << c.name;
   }
 }
 
