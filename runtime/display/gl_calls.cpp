@@ -1,6 +1,7 @@
 // The real functions behind the renderer's call table. The extension entry points are read
 // at call time, because GLEW fills them only once the window's context exists.
 #include "runtime/display/gl_calls.h"
+#include "runtime/platform/window_events.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -63,8 +64,16 @@ GlCalls gl_calls_real() {
   c.draw_arrays = [](GlEnum mode, int32_t first, int32_t count) {
     glDrawArrays(mode, first, count);
   };
-  c.reshape_window = [](int32_t w, int32_t h) { glutReshapeWindow(w, h); };
-  c.full_screen = []() { glutFullScreen(); };
+  // The window manager is told the window's new fixed size before it is asked for it, and
+  // that the size is free before full screen: it would hold the window to the old one.
+  c.reshape_window = [](int32_t w, int32_t h) {
+    platform_window_size_fix(w, h);
+    glutReshapeWindow(w, h);
+  };
+  c.full_screen = []() {
+    platform_window_size_fix(0, 0);
+    glutFullScreen();
+  };
   c.post_redisplay = []() { glutPostRedisplay(); };
   c.swap_buffers = []() { glutSwapBuffers(); };
   return c;

@@ -9,6 +9,7 @@
 #include "runtime/platform/platform.h"
 #include "runtime/platform/window_events.h"
 #include "runtime/protocol/protocol.h"
+#include "runtime/screen/screen.h"
 #include "runtime/util/shared_word.h"
 
 #include <GL/glew.h>
@@ -71,6 +72,22 @@ void window_platform_event(int32_t kind, int32_t a, int32_t b) {
   }
 }
 
+// The start-up icon images. Read on the window thread: the program does not change them
+// (the window-icon statement is not part of this run-time), and table blocks never move.
+void window_icon_show() {
+  const uint32_t* images[2];
+  int32_t sizes[2];
+  int32_t count = 0;
+  for (int32_t slot : WindowIconImages) {
+    if (slot <= 0 || slot >= ImageTable.capacity) continue;
+    const ImageRecord* r = image_record(slot);
+    if (r->in_use == 0 || r->bytes_per_pixel != 4 || r->width != r->height) continue;
+    images[count] = reinterpret_cast<const uint32_t*>(image_data(r));
+    sizes[count++] = r->width;
+  }
+  platform_window_icon_set(images, sizes, count);
+}
+
 const char* program_name(const char* path) {
   if (path == nullptr) return "csillag";
   const char* slash = std::strrchr(path, '/');
@@ -110,6 +127,8 @@ void window_run(int argc, char** argv) {
   // At once: from now on the close button can be pressed, and freeglut must never see it.
   platform_window_events_attach(window_platform_event);
   store_release(WindowCreated, 1);
+  platform_window_size_fix(WINDOW_WIDTH, WINDOW_HEIGHT);
+  window_icon_show();
 
   GLenum glew = glewInit();
   if (glew != GLEW_OK) show_alert(reinterpret_cast<const char*>(glewGetErrorString(glew)));

@@ -58,3 +58,14 @@ void platform_window_events_deliver();
 // Waits until the connection has an event, an event is kept for the sink, or timeout_ms
 // have passed (0: do not wait). Flushes requests first. Window thread only.
 void platform_window_events_wait(int32_t timeout_ms);
+
+// ---- The window's hints to the window manager (window_hints.cpp) ----------------------------
+// Window thread, once the window exists (its OpenGL context current).
+
+// Fixes the window's size for the window manager (minimum = maximum = width x height), so
+// that it offers no sizing border; 0 x 0 lifts the fix, as full screen needs.
+void platform_window_size_fix(int32_t width, int32_t height);
+
+// The window's icon in every size the window manager may pick from: images[i] is
+// sizes[i] x sizes[i] pixels of 0xAARRGGBB, row by row.
+void platform_window_icon_set(const uint32_t* const* images, const int32_t* sizes, int32_t count);

@@ -11,8 +11,12 @@
 #include "tools/testkit/xvfb_fixture.h"
 
 #include <gtest/gtest.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <vector>
 #include <poll.h>
 #include <unistd.h>
 
@@ -39,6 +43,70 @@ TEST_F(WindowOnXvfb, OpensUntitled640x400AndCloseButtonEndsWithExitCode0) {
   ASSERT_TRUE(end.ended) << "still running " << CLOSE_ENDS_MS << " ms after the close button";
   EXPECT_TRUE(end.exited) << "ended by signal " << end.signal;
   EXPECT_EQ(end.code, 0) << testkit::child_stderr(program);
+}
+
+// What a window manager reads off the window: a size it may not change (no sizing border)
+// and the star icon in both sizes, its middle yellow and its corners transparent.
+TEST_F(WindowOnXvfb, TellsTheWindowManagerItsFixedSizeAndIcon) {
+  program_start();
+  unsigned long window = window_wait();
+  ASSERT_NE(window, 0ul);
+  Display* x = XOpenDisplay(server.display.c_str());
+  ASSERT_NE(x, nullptr);
+
+  // The hints follow the window's creation in the program's request stream; wait for them.
+  XSizeHints* hints = XAllocSizeHints();
+  long supplied = 0;
+  for (int waited = 0; waited < WINDOW_APPEARS_MS; waited += 20) {
+    if (XGetWMNormalHints(x, window, hints, &supplied) && (hints->flags & PMaxSize) != 0) break;
+    testkit::sleep_ms(20);
+  }
+  EXPECT_EQ(hints->flags & (PMinSize | PMaxSize), PMinSize | PMaxSize);
+  EXPECT_EQ(hints->min_width, 640);
+  EXPECT_EQ(hints->max_width, 640);
+  EXPECT_EQ(hints->min_height, 400);
+  EXPECT_EQ(hints->max_height, 400);
+  XFree(hints);
+
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_ICON", False), 0, 1 << 20,
+                               False, XA_CARDINAL, &type, &format, &items, &left, &data),
+            Success);
+  ASSERT_NE(data, nullptr) << "no icon";
+  const unsigned long* icon = reinterpret_cast<const unsigned long*>(data);
+  std::vector<unsigned long> sizes;
+  for (unsigned long at = 0; at + 2 <= items;) {
+    unsigned long width = icon[at], height = icon[at + 1];
+    ASSERT_EQ(width, height);
+    ASSERT_LE(at + 2 + width * height, items);
+    const unsigned long* pixels = icon + at + 2;
+    EXPECT_EQ(pixels[(height / 2) * width + width / 2] & 0xFFFFFFFF, 0xFFFFD700ul) << width;
+    EXPECT_EQ(pixels[0] >> 24 & 0xFF, 0ul) << width;
+    sizes.push_back(width);
+    at += 2 + width * height;
+  }
+  EXPECT_EQ(sizes, (std::vector<unsigned long>{16, 32}));
+  XFree(data);
+  XCloseDisplay(x);
+}
+
+// A display that goes away under the window (the server ends, the session is closed) ends
+// the program at once with a message, never a hang.
+TEST_F(WindowOnXvfb, EndsPromptlyWithAMessageWhenTheServerGoesAway) {
+  program_start();
+  unsigned long window = window_wait();
+  ASSERT_NE(window, 0ul);
+  testkit::xvfb_stop(server);
+  testkit::ChildEnd end = testkit::child_wait(program, CLOSE_ENDS_MS);
+  ASSERT_TRUE(end.ended) << "still running " << CLOSE_ENDS_MS << " ms after the server ended";
+  EXPECT_TRUE(end.exited) << "ended by signal " << end.signal;
+  EXPECT_NE(end.code, 0);
+  EXPECT_NE(testkit::child_stderr(program).find("connection to the X display was lost"),
+            std::string::npos)
+      << testkit::child_stderr(program);
 }
 
 // With exit requests taken over by the program, the close button only reports: the window
