@@ -18,12 +18,14 @@ set -euo pipefail
 #   xfonts-base                                     the X core fonts the message-box library
 #                                                   draws its dialogs with (Xvfb only
 #                                                   recommends them, and we skip recommends)
+#   libxtst-dev                                     the key-to-glyph benchmark presses keys through
+#                                                   the X server's test extension
 #   clang libclang-rt-14-dev                        fuzz targets (libFuzzer) and sanitizer runtimes
 PACKAGES=(build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   freeglut3-dev libglew-dev libglu1-mesa-dev libx11-dev libxi-dev libsdl2-dev
   console-data libgl1-mesa-dri xvfb xdotool x11-utils x11-apps x11-xkb-utils xfonts-base
-  clang libclang-rt-14-dev)
+  libxtst-dev clang libclang-rt-14-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

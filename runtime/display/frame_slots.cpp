@@ -3,6 +3,7 @@
 // only by compare-and-swap, so the renderer and the producer never both own a slot.
 #include "runtime/display/display.h"
 #include "runtime/display/frame_production.h"
+#include "runtime/platform/window_events.h"
 #include "runtime/util/shared_word.h"
 
 #include <climits>
@@ -75,6 +76,8 @@ void frame_slot_publish(int32_t slot) {
   int64_t order = load_relaxed(FrameRing[slot].order);  // this thread stamped it
   compare_exchange(FrameRing[slot].state, FRAME_WRITING, FRAME_READY);
   store_release(LatestFrameOrder, order);
+  // The window presents it now rather than at its next timer tick.
+  platform_window_wake();
 }
 
 void frame_slot_discard(int32_t slot) {

@@ -94,11 +94,13 @@ const char* program_name(const char* path) {
   return slash ? slash + 1 : path;
 }
 
-// Each turn: hand over our own events, let freeglut dispatch its events, timers and
-// repaints, then sleep until the connection has something or the frame timer is due.
+// Each turn: hand over our own events, ask for a repaint when a frame is ready (the
+// producer wakes the loop for it), let freeglut dispatch its events, timers and repaints,
+// then sleep until the connection has something, a frame is ready or the frame timer is due.
 [[noreturn]] void window_event_loop() {
   for (;;) {
     platform_window_events_deliver();
+    if (display_has_news()) glutPostRedisplay();
     glutMainLoopEvent();
     int32_t wait_ms = FrameTimerDueMs - glutGet(GLUT_ELAPSED_TIME);
     platform_window_events_wait(wait_ms > 0 ? wait_ms : 0);

@@ -18,7 +18,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 // Xlibint.h (for the wire-to-event hooks) defines min and max as macros; it comes last.
 #include <GL/glx.h>
@@ -66,6 +69,10 @@ bool PauseDownAsBreak = false;
 ReleaseHold PauseReleaseHold;
 bool PointerSeen = false;
 bool RawMotionSelected = false;
+
+// The wake-up counter the window thread's wait also watches. Written once by attach
+// (release) before any frame can be ready for the window; read by the wakers (acquire).
+std::atomic<int> WakeFd{-1};
 
 WireConverter PreviousConverter[LASTEvent];
 CookieConverter PreviousCookieConverter = nullptr;
@@ -236,6 +243,7 @@ bool platform_window_events_attach(PlatformWindowEventSink sink) {
     CheckConnection = nullptr;
   }
   XSetIOErrorHandler(connection_lost);
+  WakeFd.store(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC), std::memory_order_release);
   WmProtocols = XInternAtom(Connection, "WM_PROTOCOLS", False);
   WmDeleteWindow = XInternAtom(Connection, "WM_DELETE_WINDOW", False);
   PauseKey = XKeysymToKeycode(Connection, XK_Pause);
@@ -304,6 +312,17 @@ void platform_window_events_wait(int32_t timeout_ms) {
   // library's turn; the wire hooks may keep some of it for the sink without queueing it.
   if (XEventsQueued(Connection, QueuedAfterFlush) > 0) return;
   if (CloseKept || KeptCount > 0 || timeout_ms <= 0) return;
-  pollfd connection{ConnectionNumber(Connection), POLLIN, 0};
-  poll(&connection, 1, timeout_ms);
+  const int wake = WakeFd.load(std::memory_order_acquire);
+  pollfd watched[2] = {{ConnectionNumber(Connection), POLLIN, 0}, {wake, POLLIN, 0}};
+  if (poll(watched, wake >= 0 ? 2 : 1, timeout_ms) > 0 && (watched[1].revents & POLLIN) != 0) {
+    uint64_t count = 0;
+    if (read(wake, &count, sizeof count) < 0) return;  // drained by the read; nothing to do
+  }
+}
+
+void platform_window_wake() {
+  const int wake = WakeFd.load(std::memory_order_acquire);
+  if (wake < 0) return;
+  const uint64_t one = 1;
+  if (write(wake, &one, sizeof one) < 0) return;  // the counter is full: a wake is pending
 }

@@ -55,9 +55,14 @@ bool platform_window_events_attach(PlatformWindowEventSink sink);
 // the window. Window thread only.
 void platform_window_events_deliver();
 
-// Waits until the connection has an event, an event is kept for the sink, or timeout_ms
-// have passed (0: do not wait). Flushes requests first. Window thread only.
+// Waits until the connection has an event, an event is kept for the sink,
+// platform_window_wake was called, or timeout_ms have passed (0: do not wait). Flushes
+// requests first. Window thread only.
 void platform_window_events_wait(int32_t timeout_ms);
+
+// Ends the window thread's wait at once (a new frame is ready). Any thread; does nothing
+// before the window exists.
+void platform_window_wake();
 
 // ---- The window's hints to the window manager (window_hints.cpp) ----------------------------
 // Window thread, once the window exists (its OpenGL context current).
