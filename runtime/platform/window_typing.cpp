@@ -5,7 +5,11 @@
 #include "runtime/platform/window_events.h"
 
 #include <X11/Xutil.h>
+#include <X11/Xlocale.h>
 #include <X11/keysym.h>
+
+#include <clocale>
+#include <string>
 
 namespace {
 
@@ -126,16 +130,25 @@ char32_t press_character(XKeyEvent* event) {
 }  // namespace
 
 void window_typing_open(Display* connection, ::Window window) {
+  // The input method composes by the table of the locale in force when it opens. The
+  // run-time keeps the C locale, whose table composes Latin-1 letters only (no ő from a dead
+  // double acute), so the method opens under a UTF-8 character type, given back at once.
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string kept = current != nullptr ? current : "C";
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && !XSupportsLocale())
+    std::setlocale(LC_CTYPE, kept.c_str());
+  XSetLocaleModifiers("");
   InputMethod = XOpenIM(connection, nullptr, nullptr, nullptr);
-  if (InputMethod == nullptr) return;
-  InputContext = XCreateIC(InputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
-                           XNClientWindow, window, XNFocusWindow, window, nullptr);
-  if (InputContext == nullptr) {
-    XCloseIM(InputMethod);
-    InputMethod = nullptr;
-    return;
+  if (InputMethod != nullptr) {
+    InputContext = XCreateIC(InputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                             XNClientWindow, window, XNFocusWindow, window, nullptr);
+    if (InputContext == nullptr) {
+      XCloseIM(InputMethod);
+      InputMethod = nullptr;
+    }
   }
-  XSetICFocus(InputContext);
+  std::setlocale(LC_CTYPE, kept.c_str());
+  if (InputContext != nullptr) XSetICFocus(InputContext);
 }
 
 WindowKey window_typing_key(XKeyEvent* event) {

@@ -121,11 +121,11 @@ TEST_F(TypedLettersOnHungarianMap, NameEchoesInTheScreensCodePage) {
 }
 
 TEST_F(TypedLettersOnHungarianMap, DeadKeysComposeTheirLetters) {
-  // The run-time keeps the C locale, whose compose table yields Latin-1 letters only.
   ASSERT_TRUE(xdotool({"key", "--delay", "30", "a", "dead_acute", "e", "dead_acute", "O",
-                       "dead_diaeresis", "u", "b"}));
-  // a, é, Ó as O, ü, b.
-  echo_expect("a\x82O\x81" "b");
+                       "dead_diaeresis", "u", "dead_doubleacute", "o", "dead_doubleacute", "U",
+                       "b"}));
+  // a, é, Ó as O, ü, ő as ö, Ű as Ü, b.
+  echo_expect("a\x82O\x81\x94\x9A" "b");
 }
 
 // Keys typed faster than the window reads them arrive together in one read; the Control+H
