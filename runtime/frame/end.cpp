@@ -52,7 +52,9 @@ void end_statement() {
   for (;;) {
     platform_sleep_ms(100);
     if (load_acquire(StopRequest) != 0) park_program_thread();
-    if (end_key_taken()) break;
+    const bool taken = end_key_taken();
+    store_release(ProgramAwaitsKey, taken ? 0 : 1);
+    if (taken) break;
   }
   store_release(CloseRequest, 1);
   park_program_thread();

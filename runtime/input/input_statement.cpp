@@ -131,8 +131,16 @@ int32_t key_wait() {
     if (e.tab_pending > 0) {
       --e.tab_pending;
     } else {
-      platform_sleep_ms(InputPollSleepMs);
-      typed = key_take(&key) && !key_pair_extended(key);  // extended keys do nothing here
+      // Keys typed ahead are taken at once; a buffer found empty is waited on until a key
+      // arrives or the pause ends, whichever comes first.
+      const int32_t arrivals = load_acquire(KeyArrivals);
+      bool taken = key_take(&key);
+      if (!taken) {
+        if (InputPollSleepMs > 0) platform_word_wait(KeyArrivals, arrivals, InputPollSleepMs);
+        taken = key_take(&key);
+      }
+      store_release(ProgramAwaitsKey, taken ? 0 : 1);
+      typed = taken && !key_pair_extended(key);  // extended keys do nothing here
     }
     string_release_temporaries(e.temp_mark, 0);
     if (load_acquire(StopRequest) != 0) return KEY_STOP;

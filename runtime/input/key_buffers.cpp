@@ -13,6 +13,9 @@
 KeyEvents KeyEventRing{};
 ScanCodes ScanCodeQueue{{0x81}, 0};
 
+std::atomic<int32_t> ProgramAwaitsKey{0};
+std::atomic<int32_t> KeyArrivals{0};
+
 namespace {
 
 constexpr int32_t EVENT_MASK = KEY_EVENT_SLOTS - 1;
@@ -51,6 +54,8 @@ void key_queue_put(uint8_t character, uint8_t scan) {
   DosMemory[BIOS_DATA_AREA + tail] = character;
   DosMemory[BIOS_DATA_AREA + 1 + tail] = scan;
   store_release(queue_tail(), next);  // the slot is complete before the consumer can see it
+  fetch_add_release(KeyArrivals, 1);
+  platform_word_wake(KeyArrivals);
 }
 
 bool key_queue_take(KeyPair* pair) {
@@ -173,4 +178,11 @@ void keyboard_seed(const PlatformKeyState& s) {
   DosMemory[KEY_QUEUE_HEAD + 1] = 0;
   DosMemory[KEY_QUEUE_TAIL + 1] = 0;
   key_queue_empty();
+}
+
+int32_t key_queue_count() {
+  const int32_t head = load_acquire(queue_head());
+  const int32_t tail = load_acquire(queue_tail());
+  const int32_t span = KEY_QUEUE_END - KEY_QUEUE_FIRST;
+  return ((tail - head) % span + span) % span / 2;
 }

@@ -105,6 +105,20 @@ void bios_flags_update();
 // is (13 -> keypad Enter, 0x4800 -> keypad 8 without Num Lock, ...), else 0.
 int32_t key_is_down(int32_t code);
 
+// Keys waiting in the BIOS keyboard buffer (0 to 15). A feeder that must lose nothing (keys
+// from a pipe) gives the next key only while there is room.
+int32_t key_queue_count();
+
+// 1 while the program waits for a key (INPUT, END's wait) and the buffer has none for it; 0
+// once it takes one. Writer: the program thread (release). Reader: a feeder that must know
+// when the program has used up every key it was given (acquire).
+extern std::atomic<int32_t> ProgramAwaitsKey;
+
+// Counts the keys put into the BIOS keyboard buffer, so that a wait for a key sleeps on it
+// (platform_word_wait) and wakes the moment one arrives. Writers: the key producers, after
+// the key is in the buffer (release, then a wake). Readers: the program's key waits.
+extern std::atomic<int32_t> KeyArrivals;
+
 // ---- Program thread -----------------------------------------------------------------------
 // One key of the BIOS keyboard buffer: a character with the scan byte of its key, or, for a
 // key without a character, character 0 and the key's scan byte.
