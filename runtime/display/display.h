@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+struct ImageRecord;
+
 // THREADING: MainLoopThread runs main_loop and normally produce_frame; the program thread
 // writes the pages produce_frame reads and drives MainLoopPause, ChildProcessWait and the
 // frame handshake (AutoDisplay, FrameHold, PreviousFrameValid: screen/frame_handshake.h);
@@ -59,6 +61,18 @@ void mouse_queue_reset();
 // thread while AutoDisplay is 0). Acknowledges FrameHold, ends a one-frame request
 // (AutoDisplay -1 -> 0) and sets FramePassDone on every call.
 void produce_frame();
+
+// The screen the display page is shown on when there is no window (a text terminal, a
+// pipe): produce_frame calls it with the page on display in place of making a frame, on
+// MainLoopThread, inside the frame handshake (the page cannot be rebuilt meanwhile). Null
+// (the window's frames) unless start-up sets it before the threads.
+extern void (*FramePresenter)(ImageRecord* page);
+
+// produce_frame's own work between the handshakes: a frame of the page in a slot of the
+// ring, published when the page changed, else discarded. A presenter calls it for what it
+// cannot show from the page's cells alone (a graphics page), then takes the frame from the
+// ring as the window's renderer would.
+void frame_from_page(ImageRecord* page);
 
 // Low three bytes of the BIOS tick count: 18.2 ticks per second since local midnight.
 uint32_t bios_ticks_from_time_of_day(uint32_t ms_since_midnight);

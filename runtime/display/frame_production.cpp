@@ -37,25 +37,36 @@ bool frame_render(int32_t slot, ImageRecord* page) {
 
 }  // namespace
 
+void (*FramePresenter)(ImageRecord* page) = nullptr;
+
+void frame_from_page(ImageRecord* page) {
+  int32_t slot = frame_slot_take();
+  if (slot < 0) {
+    // Every slot is being written or shown: nothing this time, the next opportunity tries
+    // again.
+    show_alert("Software frame buffer: Failed to find available frame");
+    return;
+  }
+  if (frame_render(slot, page)) {
+    store_release(ForceFullFrame, 0);
+    store_release(PreviousFrameValid, 1);
+    frame_slot_publish(slot);
+  } else {
+    frame_slot_discard(slot);
+  }
+}
+
 void produce_frame() {
   assert_on_main_loop_thread();
   frame_hold_acknowledge();
   // Sequentially consistent: a rebuild that began before the threads ran stored its hold
   // before looking at ThreadsStarted, and must be seen here (frame_hold_begin).
   if (load_seq_cst(FrameHold) == 0) {
-    int32_t slot = frame_slot_take();
-    if (slot < 0) {
-      // Every slot is being written or shown: nothing this time, the next opportunity
-      // tries again.
-      show_alert("Software frame buffer: Failed to find available frame");
-      return;
-    }
-    if (frame_render(slot, load_acquire(DisplayPage.record))) {
-      store_release(ForceFullFrame, 0);
-      store_release(PreviousFrameValid, 1);
-      frame_slot_publish(slot);
+    ImageRecord* page = load_acquire(DisplayPage.record);
+    if (FramePresenter != nullptr) {
+      FramePresenter(page);
     } else {
-      frame_slot_discard(slot);
+      frame_from_page(page);
     }
   }
   frame_hold_acknowledge();

@@ -13,6 +13,8 @@
 #include "runtime/protocol/traps.h"
 #include "runtime/screen/screen.h"
 #include "runtime/strings/strings.h"
+#include "runtime/terminal/screen_choice.h"
+#include "runtime/terminal/terminal.h"
 #include "runtime/util/pc_memory.h"
 #include "runtime/util/shared_word.h"
 #include "runtime/util/thread_owner.h"
@@ -115,6 +117,11 @@ void startup_headless(int argc, char** argv, void (*program)(int32_t)) {
 }
 
 void startup_main(int argc, char** argv, void (*program)(int32_t)) {
+  const ScreenKind screen = screen_kind_of_process();
+  if (screen == ScreenKind::TERMINAL) terminal_prepare();
+  if (screen == ScreenKind::PIPE) pipe_prepare();
   startup_headless(argc, argv, program);
+  if (screen == ScreenKind::TERMINAL) terminal_run();
+  if (screen == ScreenKind::PIPE) pipe_run();
   window_run(argc, argv);
 }

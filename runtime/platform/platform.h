@@ -81,7 +81,14 @@ int32_t platform_change_directory(const char* path);
 // Runs fn on a new detached thread with the default stack size. False if none could start.
 bool platform_thread_start(void (*fn)());
 // Ends the process at once with the exit code: no destructors, no waiting for threads.
+// The exit hook, when one is set, runs first.
 [[noreturn]] void platform_exit(int32_t code);
+// What must happen on every way out of the process (give a terminal back as it was): run
+// by platform_exit, and, in signal context, when the process crashes (SIGSEGV, SIGBUS,
+// SIGILL, SIGABRT), before the crash takes its default course. The hook must therefore be
+// safe in a signal handler and may run more than once, from any thread. Set once by
+// start-up before the threads; null for none.
+void platform_exit_hook_set(void (*hook)());
 // Sets the floating-point unit's precision to the 64-bit mantissa of the extended type
 // (x87), keeping round-to-nearest, ties to even.
 void platform_fpu_extended_precision();

@@ -1,6 +1,7 @@
 // Process services: the executable's path, the working directory, threads and exit.
 #include "runtime/platform/platform.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -25,7 +26,33 @@ bool platform_thread_start(void (*fn)()) {
   }
 }
 
+namespace {
+
+std::atomic<void (*)()> ExitHook{nullptr};  // written by start-up, read on every way out
+
+void crash_signal(int signal) {
+  if (void (*hook)() = ExitHook.load(std::memory_order_acquire)) hook();
+  // The crash goes on as it would have: the default action, a core dump included.
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+}  // namespace
+
+void platform_exit_hook_set(void (*hook)()) {
+  ExitHook.store(hook, std::memory_order_release);
+  if (hook == nullptr) return;
+  for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGABRT}) {
+    struct sigaction action {};
+    action.sa_handler = crash_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_NODEFER | SA_RESETHAND;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
 void platform_exit(int32_t code) {
+  if (void (*hook)() = ExitHook.load(std::memory_order_acquire)) hook();
   // Other threads keep running until the very end, so no static destructor may run.
   std::fflush(nullptr);
   _exit(code);

@@ -216,6 +216,12 @@ struct SharedPageSelection {
 };
 extern SharedPageSelection DisplayPage;
 
+// Called on the program thread with the cells (character, attribute) of each text row about
+// to scroll off the top of the page on display (a scrolling window that starts at row 1): a text stream of
+// what the screen showed (the pipe) is made of these rows. Null when nobody asks; set once
+// by start-up before the threads.
+extern void (*TextRowScrollHook)(const uint8_t* cells, int32_t columns);
+
 // ---- Start-up --------------------------------------------------------------------------
 // The screen's part of start-up, before any other thread exists: font tables, the image
 // table with slots 0 and 1 reserved, and SCREEN 0 (80 x 25 text, 8 pages, font 16).

@@ -59,6 +59,8 @@ void draw_char(uint8_t code) {
   cell[1] = text_attribute(r->foreground, r->background);
 }
 
+void (*TextRowScrollHook)(const uint8_t* cells, int32_t columns) = nullptr;
+
 void new_line() {
   ImageRecord* r = WritePage.record;
   r->cursor_row += 1;
@@ -72,6 +74,8 @@ void new_line() {
   if (r->is_text) {
     size_t row_bytes = size_t(r->width) * 2;
     uint8_t* first = image_data(r) + size_t(top - 1) * row_bytes;
+    if (TextRowScrollHook != nullptr && top == 1 && WritePage.slot == load_acquire(DisplayPage.slot))
+      TextRowScrollHook(first, r->width);
     std::memmove(first, first + row_bytes, row_bytes * size_t(bottom - top));
     text_cells_fill(first + row_bytes * size_t(bottom - top), r->width,
                     text_attribute(r->foreground, r->background));

@@ -144,8 +144,9 @@ bool text_run_print(ImageRecord* r, const uint8_t* chars, int32_t count, bool ma
     new_line();
     if (done == count) return true;
     // Rows above the window's last one are filled one by one (at most a page of them); from
-    // the last row on, every further row would scroll.
-    if (r->cursor_row == r->view_bottom && count - done > width)
+    // the last row on, every further row would scroll. Rows that scroll off are skipped
+    // unless someone takes each as it leaves.
+    if (r->cursor_row == r->view_bottom && count - done > width && TextRowScrollHook == nullptr)
       return run_scroll_through(r, chars + done, count - done, may_park);
   }
 }

@@ -86,6 +86,71 @@ Child child_start(const std::vector<std::string>& argv, const std::vector<std::s
   return child;
 }
 
+PipedRun child_run_piped(const std::vector<std::string>& argv,
+                         const std::vector<std::string>& env_changes, const std::string& input,
+                         int timeout_ms) {
+  PipedRun run;
+  if (argv.empty()) return run;
+  std::vector<std::string> args = argv;
+  std::vector<std::string> env = environment_with(env_changes);
+  std::vector<char*> arg_pointers = pointers_to(args);
+  std::vector<char*> env_pointers = pointers_to(env);
+  int in[2], out[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+    return run;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    end_signals_default();
+    execve(arg_pointers[0], arg_pointers.data(), env_pointers.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  Child child;
+  child.pid = pid;
+  // A program that stops reading must not stop the test writing to it.
+  fcntl(in[1], F_SETFL, O_NONBLOCK);
+  std::signal(SIGPIPE, SIG_IGN);
+  size_t written = 0;
+  int input_fd = in[1];
+  if (input.empty()) {
+    close(input_fd);
+    input_fd = -1;
+  }
+  bool out_open = true, err_open = true;
+  const long long deadline = now_ms() + timeout_ms;
+  while ((out_open || err_open) && now_ms() < deadline) {
+    pollfd fds[3] = {{out_open ? out[0] : -1, POLLIN, 0}, {err_open ? err[0] : -1, POLLIN, 0},
+                     {input_fd, POLLOUT, 0}};
+    if (poll(fds, 3, 50) < 0 && errno != EINTR) break;
+    char buffer[4096];
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].revents == 0) continue;
+      ssize_t n = read(i == 0 ? out[0] : err[0], buffer, sizeof buffer);
+      if (n > 0) (i == 0 ? run.output : run.errors).append(buffer, size_t(n));
+      else if (n == 0 || errno != EINTR) (i == 0 ? out_open : err_open) = false;
+    }
+    if (input_fd >= 0 && fds[2].revents != 0) {
+      ssize_t n = write(input_fd, input.data() + written, input.size() - written);
+      if (n > 0) written += size_t(n);
+      if (written == input.size() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+        close(input_fd);
+        input_fd = -1;
+      }
+    }
+  }
+  if (input_fd >= 0) close(input_fd);
+  close(out[0]);
+  close(err[0]);
+  run.end = child_wait(child, int(deadline - now_ms() > 0 ? deadline - now_ms() : 0));
+  if (!run.end.ended) child_kill(child);
+  return run;
+}
+
 void end_signals_default() {
   sigset_t signals;
   sigemptyset(&signals);

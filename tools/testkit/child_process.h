@@ -29,6 +29,18 @@ struct Child {
 Child child_start(const std::vector<std::string>& argv,
                   const std::vector<std::string>& env_changes = {}, bool capture_stderr = false);
 
+// Runs a program with its standard input, output and error on pipes: writes `input` to it,
+// then closes its input, and collects what it writes until it ends. A program still running
+// after timeout_ms is killed (end.ended false).
+struct PipedRun {
+  ChildEnd end;
+  std::string output;
+  std::string errors;
+};
+PipedRun child_run_piped(const std::vector<std::string>& argv,
+                         const std::vector<std::string>& env_changes, const std::string& input,
+                         int timeout_ms);
+
 // Waits up to timeout_ms for the child to end and reaps it.
 ChildEnd child_wait(Child& child, int timeout_ms);
 

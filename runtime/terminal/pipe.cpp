@@ -1,0 +1,177 @@
+// The screen as a pipe: standard input's bytes are typed as keys, no faster than the
+// program takes them, and standard output gets the text the program shows, row by row as
+// rows scroll off the top of the page on display, then the rows left on it at the end.
+//
+// THREADING: the main thread reads standard input and presses the keys (it stands where
+// the window's thread would). Scrolled rows are written by the program thread as they
+// leave; the last rows by whichever thread ends the process. Output stops at the end
+// (PipeEnded), so the rows never interleave with the last ones.
+#include "runtime/terminal/terminal.h"
+
+#include "runtime/display/display.h"
+#include "runtime/input/keyboard.h"
+#include "runtime/platform/platform.h"
+#include "runtime/screen/screen.h"
+#include "runtime/terminal/cell_text.h"
+#include "runtime/terminal/key_bytes.h"
+#include "runtime/util/shared_word.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <deque>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int32_t KEYS_IN_BUFFER_MAX = 14;  // the BIOS buffer holds 15; one spare
+constexpr size_t KEYS_WAITING_MAX = 4096;   // parsed keys held before reading more
+constexpr int32_t ESCAPE_WAIT_MS = 50;      // a lone Escape: nothing followed it meanwhile
+constexpr int32_t POLL_MS = 10;
+
+// 0 while rows may be written; 1 once the last rows are being written. Writers: the
+// process's end (exchange). Readers: the program thread's scroll hook (acquire).
+std::atomic<int32_t> PipeEnded{0};
+
+// Writes all of it; a reader that went away is not an error of the program's.
+void output_write(const char* bytes, size_t length) {
+  while (length > 0) {
+    ssize_t n = write(STDOUT_FILENO, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= size_t(n);
+  }
+}
+
+void row_write(const uint8_t* cells, int32_t columns) {
+  char line[256 * 3 + 1];
+  for (int32_t at = 0; at < columns; at += 256) {
+    const int32_t part = columns - at < 256 ? columns - at : 256;
+    output_write(line, row_utf8(cells + 2 * at, part, line, sizeof line));
+  }
+}
+
+void pipe_row_scrolled(const uint8_t* cells, int32_t columns) {
+  if (load_acquire(PipeEnded) == 0) row_write(cells, columns);
+}
+
+// The page on display, down to its last row that is not blank. Also on a crash, in signal
+// context: no allocation, no lock.
+void pipe_end() {
+  if (!compare_exchange(PipeEnded, 0, 1)) return;
+  const ImageRecord* page = load_acquire(DisplayPage.record);
+  if (page == nullptr || page->is_text == 0 || image_data(page) == nullptr) return;
+  const uint8_t* cells = image_data(page);
+  const int32_t columns = page->width;
+  int32_t last = page->height;
+  auto blank = [&](int32_t row) {
+    for (int32_t c = 0; c < columns; ++c) {
+      const uint8_t code = cells[2 * (row * columns + c)];
+      if (code != ' ' && code != 0) return false;
+    }
+    return true;
+  };
+  while (last > 0 && blank(last - 1)) --last;
+  for (int32_t row = 0; row < last; ++row) row_write(cells + 2 * row * columns, columns);
+}
+
+// A box has nobody to answer it: its text goes to the error output, and the answer is the
+// one that goes on least (OK, or No).
+int32_t pipe_box(const char* text, const char* caption, uint32_t type) {
+  const char* parts[] = {caption, "\n", text, "\n"};
+  for (const char* part : parts) {
+    size_t length = std::strlen(part);
+    while (length > 0) {
+      ssize_t n = write(STDERR_FILENO, part, length);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      part += n;
+      length -= size_t(n);
+    }
+  }
+  return (type & 0xF) == MB_YESNO ? IDNO : IDOK;
+}
+
+// Nothing to draw: the text leaves through the rows.
+void pipe_frame(ImageRecord*) {}
+
+void key_wait(TerminalKey key, void* waiting) {
+  static_cast<std::deque<TerminalKey>*>(waiting)->push_back(key);
+}
+
+void key_press(TerminalKey key) {
+  if (key.code == TERMINAL_KEY_CLOSE) {
+    window_event_hook(1, 0, 0);
+    return;
+  }
+  if (key.modifier != 0) key_down(key.modifier);
+  key_down(key.code);
+  key_up(key.code);
+  if (key.modifier != 0) key_up(key.modifier);
+}
+
+[[noreturn]] void idle_for_good() {
+  for (;;) platform_sleep_ms(1000);
+}
+
+}  // namespace
+
+void pipe_prepare() {
+  std::signal(SIGPIPE, SIG_IGN);
+  FramePresenter = pipe_frame;
+  TextRowScrollHook = pipe_row_scrolled;
+  platform_message_box_hook_set(pipe_box);
+  platform_exit_hook_set(pipe_end);
+}
+
+void pipe_run() {
+  KeyBytes parser;
+  std::deque<TerminalKey> waiting;
+  bool input_ended = false;
+  int64_t last_byte_ms = platform_clock_ms();
+  for (;;) {
+    while (!waiting.empty() && key_queue_count() < KEYS_IN_BUFFER_MAX) {
+      key_press(waiting.front());
+      waiting.pop_front();
+    }
+    if (input_ended && waiting.empty()) {
+      // The end of input is the close action, once the program has taken every key and
+      // waits for another: what the keys made it print is all on the screen by then.
+      if (key_queue_count() == 0 && load_acquire(ProgramAwaitsKey) == 1) {
+        window_event_hook(1, 0, 0);
+        idle_for_good();
+      }
+      platform_sleep_ms(POLL_MS);
+      continue;
+    }
+    if (!waiting.empty() && key_queue_count() >= KEYS_IN_BUFFER_MAX) {
+      // A paste is being typed: room comes as fast as the program takes keys.
+      platform_sleep_ms(0);
+      if (input_ended || waiting.size() >= KEYS_WAITING_MAX) continue;
+    }
+    if (input_ended || waiting.size() >= KEYS_WAITING_MAX) {
+      platform_sleep_ms(POLL_MS);
+      continue;
+    }
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&input, 1, POLL_MS);
+    if (ready <= 0) {
+      if (key_bytes_pending(parser) && platform_clock_ms() - last_byte_ms >= ESCAPE_WAIT_MS)
+        key_bytes_settle(parser, key_wait, &waiting);
+      continue;
+    }
+    uint8_t bytes[4096];
+    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {
+      key_bytes_settle(parser, key_wait, &waiting);
+      input_ended = true;
+      continue;
+    }
+    last_byte_ms = platform_clock_ms();
+    key_bytes_feed(parser, bytes, size_t(n), key_wait, &waiting);
+  }
+}
