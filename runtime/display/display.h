@@ -43,6 +43,17 @@ extern std::atomic<int32_t> InVerticalRetrace;
 // Readers: the renderer (window thread), hardware-image statements (program thread).
 extern std::atomic<int32_t> FramebufferObjectsAvailable;
 
+// The last reshape of the window, for the resize functions. Writer: on_reshape (window
+// thread): width and height, then ResizeEventPending = -1 with release. Reader: the program
+// thread, which clears ResizeEventPending (-1 -> 0 by compare-and-swap) and only then reads
+// width and height. A reshape that lands in between may pair its width with the height
+// before it, but it sets the pending word again, so the next look gets the settled pair;
+// that is why width and height need no order of their own (relaxed).
+// NOT BUILT: the resize functions; nothing reads these yet.
+extern std::atomic<int32_t> ResizeEventPending;
+extern std::atomic<int32_t> ResizeEventWidth;
+extern std::atomic<int32_t> ResizeEventHeight;
+
 // MainLoopThread's loop. Returns when the program must end (a close request, or an exit
 // request the program does not trap), with MainLoopPause at 2; the thread's body
 // (main_loop_thread, in the frame) then runs the shutdown sequence.

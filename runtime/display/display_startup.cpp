@@ -1,6 +1,6 @@
 // The display's steps of start-up, run before any worker thread exists. The renderer's
 // state cache and its lists start with the renderer (gl_state.cpp, hardware_images.cpp);
-// the mouse queue arrives with the mouse.
+// the mouse queue's with the queue (mouse_queue.cpp).
 #include "runtime/display/display.h"
 #include "runtime/display/frame_production.h"
 #include "runtime/util/shared_word.h"
@@ -18,8 +18,4 @@ void frame_ring_reset() {
   store_relaxed(NextFrameOrder, 1);
   store_relaxed(LatestFrameOrder, 0);
   frame_copies_reset();
-}
-
-void mouse_queue_reset() {
-  // MOUSE: the first MouseQueue entry cleared except its position fields.
 }

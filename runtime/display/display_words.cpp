@@ -11,6 +11,9 @@ std::atomic<int32_t> ChildProcessWait{0};
 std::atomic<int32_t> FramePassDone{0};
 std::atomic<int32_t> VerticalRetracePending{0};
 std::atomic<int32_t> InVerticalRetrace{0};
+std::atomic<int32_t> ResizeEventPending{0};
+std::atomic<int32_t> ResizeEventWidth{0};
+std::atomic<int32_t> ResizeEventHeight{0};
 
 // Free from the start, as start-up leaves them: a frame asked for before start-up's reset
 // (a test, a statement run directly) finds a slot instead of none.

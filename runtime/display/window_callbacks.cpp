@@ -3,6 +3,7 @@
 // Pause/Break, raw mouse motion). None of them blocks.
 #include "runtime/display/display.h"
 #include "runtime/display/display_internal.h"
+#include "runtime/display/mouse_queue.h"
 #include "runtime/display/renderer.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/protocol/protocol.h"
@@ -93,15 +94,6 @@ void special_key_event(int special, bool down) {
   if (int32_t code = special_key_code(special)) key_forward(code, down);
 }
 
-namespace {
-
-// NOT BUILT: the MouseQueue, whose only readers are the mouse statements this run-time does
-// not have. Raw movement would be appended to it (an entry with the movement, then one
-// without); until it exists the movement is dropped here.
-void hook_raw_motion_forward(int32_t /*dx*/, int32_t /*dy*/) {}
-
-}  // namespace
-
 // Asks for a repaint only when there is something new, so an idle window costs a timer
 // wake-up and two comparisons every 8 ms, not a redraw.
 void frame_timer(int) {
@@ -114,15 +106,20 @@ void on_key(unsigned char c, int, int) { char_key_event(c, true); }
 void on_key_up(unsigned char c, int, int) { char_key_event(c, false); }
 void on_special(int special, int, int) { special_key_event(special, true); }
 void on_special_up(int special, int, int) { special_key_event(special, false); }
-// NOT BUILT: the mouse goes to the MouseQueue (see hook_raw_motion_forward); until the
-// queue exists the window ignores it.
-void on_mouse_button(int, int, int, int) {}
-void on_mouse_motion(int, int) {}
-void on_mouse_wheel(int, int, int, int) {}
+void on_mouse_button(int button, int state, int x, int y) {
+  if (state != GLUT_DOWN && state != GLUT_UP) return;
+  mouse_button_change(mouse_button_number(button), state == GLUT_DOWN, x, y);
+}
+void on_mouse_motion(int x, int y) { mouse_move(x, y); }
+void on_mouse_wheel(int, int direction, int x, int y) { mouse_wheel_step(direction, x, y); }
 
 // The window manager has answered: the renderer may ask for the next change, and the
-// two-dimensional set-up must be made again for the new size.
+// two-dimensional set-up must be made again for the new size. The resize functions learn of
+// it through the pending word, stored last (see display.h).
 void on_reshape(int width, int height) {
+  store_relaxed(ResizeEventWidth, width);
+  store_relaxed(ResizeEventHeight, height);
+  store_release(ResizeEventPending, -1);
   PreviousWindowWidth = WindowWidth;
   PreviousWindowHeight = WindowHeight;
   WindowWidth = width;
@@ -144,7 +141,7 @@ int32_t window_event_hook(int32_t kind, int32_t a, int32_t b) {
       key_forward(a, b >= 1);
       return 0;
     case 3:
-      hook_raw_motion_forward(a, b);
+      mouse_raw_move(a, b);
       return 0;
     default:
       return -1;

@@ -74,7 +74,9 @@ inline T fetch_sub_acq_rel(std::atomic<T>& word, V amount) {
 
 // The same operations on a plain object viewed as atomic: the bytes of the emulated memory
 // image that two threads hand over through (the keyboard buffer's head and tail, the BIOS
-// flag bytes and tick count). Every thread that touches such a byte must go through these.
+// flag bytes and tick count) and the fields of the mouse queue's entries, which a reader may
+// copy while the window thread rewrites them. Every thread that touches such a byte must go
+// through these.
 template <class T, class V>
 inline void store_release(std::atomic_ref<T> word, V value) {
   word.store(static_cast<T>(value), std::memory_order_release);
@@ -86,4 +88,8 @@ inline T load_acquire(std::atomic_ref<T> word) {
 template <class T, class V>
 inline void store_relaxed(std::atomic_ref<T> word, V value) {
   word.store(static_cast<T>(value), std::memory_order_relaxed);
+}
+template <class T>
+inline T load_relaxed(std::atomic_ref<T> word) {
+  return word.load(std::memory_order_relaxed);
 }
