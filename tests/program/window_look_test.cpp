@@ -347,8 +347,9 @@ TEST_F(WindowLook, TypedDialogueShowsTheHeadlessTranscriptsScreens) {
 TEST_F(WindowLook, CursorBlinksWhereInputWaits) {
   start();
   ASSERT_TRUE(type("Pe"));
-  const GoldenScreen expected = golden_of(dialogue_screen({DIALOGUE_NAME_PROMPT + "Pe"}));
-  ASSERT_EQ(screen_wait(dialogue_screen({DIALOGUE_NAME_PROMPT + "Pe"})), "");
+  const std::string typed = dialogue_screen({DIALOGUE_NAME_PROMPT + "Pe"});
+  ASSERT_EQ(screen_wait(typed), "");
+  const GoldenScreen expected = golden_of(typed);
   const int column = name_input_column("Pe");
 
   int on = 0, off = 0;
@@ -356,8 +357,7 @@ TEST_F(WindowLook, CursorBlinksWhereInputWaits) {
   const long long deadline = now_ms() + PICTURE_MS;
   while ((on == 0 || off == 0) && elsewhere.empty() && now_ms() < deadline) {
     const ScreenSeen seen = screen_read(shot(), WINDOWED);
-    std::string diff = screen_diff(expected, seen);
-    ASSERT_EQ(diff, "") << "the screen under the cursor";
+    ASSERT_EQ(screen_diff(expected, seen), "") << "the screen under the cursor";
     if (seen.cursors == 0) {
       ++off;
     } else if (seen.cursors == 1 && seen.screen.cursor_column == column &&
@@ -419,14 +419,13 @@ TEST_F(WindowLook, WindowResizedFromOutsideComesBackWithItsPicture) {
 TEST_F(WindowLook, PauseFreezesThePictureUntilTheNextKey) {
   start();
   ASSERT_TRUE(type("Al"));
-  ASSERT_EQ(screen_wait(dialogue_screen({DIALOGUE_NAME_PROMPT + "Al"})), "");
+  const std::string typed = dialogue_screen({DIALOGUE_NAME_PROMPT + "Al"});
+  ASSERT_EQ(screen_wait(typed), "");
 
   ASSERT_TRUE(key("Pause"));
   std::vector<uint32_t> frozen;
   ASSERT_TRUE(picture_stands_still(1500, frozen)) << "the picture kept changing while paused";
-  EXPECT_EQ(screen_diff(golden_of(dialogue_screen({DIALOGUE_NAME_PROMPT + "Al"})),
-                        screen_read(shot(), WINDOWED)),
-            "")
+  EXPECT_EQ(screen_diff(golden_of(typed), screen_read(shot(), WINDOWED)), "")
       << "the picture kept while paused";
 
   ASSERT_TRUE(type("x"));
