@@ -72,6 +72,42 @@ TEST(FrameCells, ReadsHandPaintedCellsAndRefusesWhatNoGlyphExplains) {
   }
 }
 
+// A painted screen holds each cell as painted by hand, in place, and reads back as itself;
+// the blink bit is not the background's.
+TEST(FrameCells, PaintedScreenHoldsEachCellInPlaceAndReadsBack) {
+  font_glyphs_load();
+  font_metrics_load();
+  const uint8_t characters[] = {'K', 'g', ' ', '7', 219, 'z'};
+  const uint8_t attributes[] = {0x1E, 0x07, 0x27, 0x9E, 0x0C, 0x70};  // a blank reads as fg 7
+  const int32_t columns = 3, rows = 2;
+  for (int32_t font : {16, 9}) {
+    const int32_t cw = font_cell_width(font), ch = font_cell_height(font);
+    const std::vector<uint32_t> frame =
+        testkit::frame_paint(characters, attributes, columns, rows, font);
+    ASSERT_EQ(frame.size(), size_t(columns * cw) * size_t(rows * ch)) << "font " << font;
+    for (int32_t cell = 0; cell < columns * rows; ++cell) {
+      const std::vector<uint32_t> hand = cell_paint(font, characters[cell], attributes[cell] & 15,
+                                                    attributes[cell] >> 4 & 7);
+      const int32_t x0 = cell % columns * cw, y0 = cell / columns * ch;
+      int32_t different = 0;
+      for (int32_t y = 0; y < ch; ++y)
+        for (int32_t x = 0; x < cw; ++x)
+          if (frame[size_t(y0 + y) * size_t(columns * cw) + size_t(x0 + x)] != hand[size_t(y * cw + x)])
+            ++different;
+      EXPECT_EQ(different, 0) << "font " << font << ", cell " << cell;
+    }
+    const std::vector<testkit::FrameCell> cells =
+        testkit::frame_cells_decode(frame.data(), columns * cw, rows * ch, font);
+    ASSERT_EQ(cells.size(), size_t(columns * rows)) << "font " << font;
+    for (int32_t cell = 0; cell < columns * rows; ++cell) {
+      EXPECT_TRUE(cells[size_t(cell)].matched) << "font " << font << ", cell " << cell;
+      EXPECT_EQ(cells[size_t(cell)].code, characters[cell]) << "font " << font << ", cell " << cell;
+      EXPECT_EQ(cells[size_t(cell)].attribute, attributes[cell] & 0x7F)
+          << "font " << font << ", cell " << cell;
+    }
+  }
+}
+
 TEST(FrameCells, NoCellsForAFontWithoutGlyphs) {
   font_metrics_load();
   uint32_t pixels[64] = {};

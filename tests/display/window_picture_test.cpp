@@ -12,9 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -47,40 +45,18 @@ uint32_t pattern(int32_t x, int32_t y) {
   window_run(1, argv);
 }
 
-// A window that is not (yet) of the frame's size or not viewable cannot be read; that is
-// an answer to wait on, not a reason for Xlib to end the test.
-int32_t XErrors = 0;
-int x_error_count(Display*, XErrorEvent*) {
-  ++XErrors;
-  return 0;
-}
-
-// Pixels of the window that differ from the frame; -1 when the window cannot be read. Only
-// the part on the screen can be read: without a window manager the window stays where the
-// window library asked for it, which may be a pixel off the screen's edge.
-int32_t pixels_different(Display* x, unsigned long window) {
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(x, window, &attributes) || attributes.map_state != IsViewable ||
-      attributes.width < WIDTH || attributes.height < HEIGHT)
-    return -1;
-  int root_x = 0, root_y = 0;
-  Window child;
-  XTranslateCoordinates(x, window, attributes.root, 0, 0, &root_x, &root_y, &child);
-  const int32_t left = root_x < 0 ? -root_x : 0;
-  const int32_t top = root_y < 0 ? -root_y : 0;
-  XErrors = 0;
-  XImage* image = XGetImage(x, window, left, top, WIDTH - left, HEIGHT - top, AllPlanes, ZPixmap);
-  XSync(x, False);
-  if (image == nullptr || XErrors != 0) {
-    if (image != nullptr) XDestroyImage(image);
-    return -1;
-  }
+// Pixels of the window that differ from the frame; -1 when the window cannot be read or is
+// not (yet) of the frame's size. Only the part on the screen can be read: without a window
+// manager the window stays where the window library asked for it, which may be a pixel off
+// the screen's edge.
+int32_t pixels_different(const testkit::WindowShot& shot) {
+  if (shot.pixels.empty() || shot.width < WIDTH || shot.height < HEIGHT) return -1;
   int32_t different = 0;
-  for (int32_t y = top; y < HEIGHT; ++y)
-    for (int32_t px = left; px < WIDTH; ++px)
-      if ((XGetPixel(image, px - left, y - top) & 0xFFFFFF) != (pattern(px, y) & 0xFFFFFF))
+  for (int32_t y = shot.top; y < std::min(HEIGHT, shot.bottom); ++y)
+    for (int32_t x = shot.left; x < std::min(WIDTH, shot.right); ++x)
+      if ((shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] & 0xFFFFFF) !=
+          (pattern(x, y) & 0xFFFFFF))
         ++different;
-  XDestroyImage(image);
   return different;
 }
 
@@ -93,17 +69,12 @@ TEST_F(WindowPicture, AFrameInTheRingAppearsInTheWindowPixelForPixel) {
   unsigned long window = window_wait();
   ASSERT_NE(window, 0ul);
 
-  Display* x = XOpenDisplay(server.display.c_str());
-  ASSERT_NE(x, nullptr);
-  XErrorHandler previous = XSetErrorHandler(x_error_count);
   int32_t different = -1;
   for (int waited = 0; waited < PICTURE_APPEARS_MS; waited += 50) {
-    different = pixels_different(x, window);
+    different = pixels_different(testkit::window_shot(server.display, window));
     if (different == 0) break;
     testkit::sleep_ms(50);
   }
-  XCloseDisplay(x);
-  XSetErrorHandler(previous);
   EXPECT_EQ(different, 0) << "window pixels that differ from the frame's";
 }
 

@@ -3,6 +3,7 @@
 // the torn read the frame producer makes by design, excused for the harness's copy only.
 // The dialogue end to end: start-up, the real threads, keys typed through the keyboard's own
 // entry points and the screen read back, in a child process whose exit code is checked.
+#include "tools/testkit/dialogue_screens.h"
 #include "tools/testkit/headless.h"
 
 #include "runtime/display/display.h"
@@ -25,11 +26,11 @@ using namespace testkit;
 
 namespace {
 
-const std::string NAME_PROMPT = "Kerem adja meg a neve't: ? ";
-const std::string COUNT_PROMPT = "Hany csillagot szeretne?? ";
-const std::string AGAIN = "Ker me'g csillagot? (i\\n)";
-const std::string FAREWELL = "Koszonom hogy hasznaltad a szoftvert!";
-const std::string PRESS = "Press any key to continue";
+const std::string& NAME_PROMPT = DIALOGUE_NAME_PROMPT;
+const std::string& COUNT_PROMPT = DIALOGUE_COUNT_PROMPT;
+const std::string& AGAIN = DIALOGUE_AGAIN;
+const std::string& FAREWELL = DIALOGUE_FAREWELL;
+const std::string& PRESS = DIALOGUE_PRESS;
 
 void expect_clean_exit(const HeadlessEnd& end, const char* what) {
   EXPECT_TRUE(end.end.ended) << what << ": still running\n" << end.stderr_text;
@@ -60,19 +61,6 @@ void finish(int row) {
   headless_type("n\r");
   headless_wait_row(25, PRESS);
   press_any_key();
-}
-
-// The screen at the final prompt for a session that printed `lines`: the window (rows 1 to
-// 24) shows them from the top, or once they no longer fit, the last 23 above the empty row
-// the cursor waits on; row 25 holds only the prompt.
-std::string final_screen(const std::vector<std::string>& lines) {
-  size_t first = lines.size() < 24 ? 0 : lines.size() - 23;
-  std::string text = "screen 80 25\n";
-  for (size_t row = 0; row < 24; ++row) {
-    size_t line = first + row;
-    text += "|" + (line < lines.size() ? lines[line] : std::string()) + "|\n";
-  }
-  return text + "|" + PRESS + "|\nattributes all 07\n";
 }
 
 // Waits for the final prompt; until it is complete row 25 may hold nothing else, so a line
@@ -137,7 +125,7 @@ TEST(Dialogue, TranscriptsEndOnTheirGoldenScreens) {
       {"a long session scrolls rows 1 to 24 only", scroll_keys, scrolled},
   };
   for (const Transcript& t : transcripts) {
-    std::string golden = final_screen(t.lines);
+    std::string golden = dialogue_final_screen(t.lines);
     HeadlessEnd end = headless_run([&] {
       headless_wait_row(1, NAME_PROMPT);
       headless_type(t.typed);
@@ -157,6 +145,8 @@ TEST(Dialogue, AnswersTypedAfterEachPromptReachTheEnd) {
     int row = name_and_count("Peter", "3");
     headless_wait_row(4, "***");
     headless_wait_row(row, "?");
+    headless_expect_screen(dialogue_screen(
+        {NAME_PROMPT + "Peter", "Udvozlom Peter", COUNT_PROMPT + "3", "***", AGAIN, "? "}));
     headless_type("i\r");
     headless_wait_row(row + 1, COUNT_PROMPT);
     headless_type("2\r");

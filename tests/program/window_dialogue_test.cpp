@@ -17,15 +17,6 @@ constexpr int DIALOGUE_ENDS_MS = 30000;
 
 class CsillagOnXvfb : public testkit::XvfbTest {
  protected:
-  // Runs xdotool with these arguments on the test's display; true when it succeeded.
-  bool xdotool(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv = {"/usr/bin/xdotool"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    testkit::Child tool = testkit::child_start(argv, {"DISPLAY=" + server.display});
-    testkit::ChildEnd end = testkit::child_wait(tool, 10000);
-    if (!end.ended) testkit::child_kill(tool);
-    return end.exited && end.code == 0;
-  }
   bool type_line(const std::string& text) {
     return (text.empty() || xdotool({"type", "--delay", "30", text})) &&
            xdotool({"key", "Return"});

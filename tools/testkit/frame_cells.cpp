@@ -125,4 +125,25 @@ std::vector<FrameCell> frame_cells_decode(const uint32_t* pixels, int32_t width,
   return cells;
 }
 
+std::vector<uint32_t> frame_paint(const uint8_t* characters, const uint8_t* attributes,
+                                  int32_t columns, int32_t rows, int32_t font,
+                                  const uint32_t* palette) {
+  const int32_t cw = font_cell_width(font), ch = font_cell_height(font);
+  if (!font_is_builtin(font) || cw <= 0 || ch <= 0) return {};
+  const uint32_t* colours = palette ? palette : DefaultPalette256.data();
+  const int32_t step = cw / 8, width = columns * cw;
+  std::vector<uint32_t> pixels(size_t(width) * size_t(rows * ch));
+  for (int32_t r = 0; r < rows; ++r)
+    for (int32_t c = 0; c < columns; ++c) {
+      const size_t cell = size_t(r) * size_t(columns) + size_t(c);
+      const uint8_t* glyph = font_glyph(font, characters[cell]);
+      const uint32_t fg = colours[attributes[cell] & 0x0F], bg = colours[attributes[cell] >> 4 & 7];
+      for (int32_t y = 0; y < ch; ++y)
+        for (int32_t x = 0; x < cw; ++x)
+          pixels[size_t(r * ch + y) * size_t(width) + size_t(c * cw + x)] =
+              glyph[8 * y + x / step] ? fg : bg;
+    }
+  return pixels;
+}
+
 }  // namespace testkit

@@ -27,4 +27,11 @@ struct FrameCell {
 std::vector<FrameCell> frame_cells_decode(const uint32_t* pixels, int32_t width, int32_t height,
                                           int32_t font, const uint32_t* palette = nullptr);
 
+// The other way round: the frame of a text screen in a built-in font, each cell's glyph in
+// its foreground colour over its background (bits 4 to 6; blink and cursor not drawn),
+// painted from the glyph tables alone. Row-major cells; empty for a font without glyphs.
+std::vector<uint32_t> frame_paint(const uint8_t* characters, const uint8_t* attributes,
+                                  int32_t columns, int32_t rows, int32_t font,
+                                  const uint32_t* palette = nullptr);
+
 }  // namespace testkit

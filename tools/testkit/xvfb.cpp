@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -126,6 +127,39 @@ WindowState window_state(const std::string& display, unsigned long window) {
   state.width = attributes.width;
   state.height = attributes.height;
   return state;
+}
+
+WindowShot window_shot(const std::string& display, unsigned long window) {
+  WindowShot shot;
+  Connection c(display);
+  XWindowAttributes attributes{};
+  if (c.display == nullptr || !XGetWindowAttributes(c.display, window, &attributes) ||
+      attributes.map_state != IsViewable)
+    return shot;
+  ::Window child;
+  XTranslateCoordinates(c.display, window, attributes.root, 0, 0, &shot.x, &shot.y, &child);
+  shot.width = attributes.width;
+  shot.height = attributes.height;
+  const int screen_width = WidthOfScreen(attributes.screen);
+  const int screen_height = HeightOfScreen(attributes.screen);
+  shot.left = std::max(0, -shot.x);
+  shot.top = std::max(0, -shot.y);
+  shot.right = std::min(shot.width, screen_width - shot.x);
+  shot.bottom = std::min(shot.height, screen_height - shot.y);
+  if (shot.right <= shot.left || shot.bottom <= shot.top) return shot;
+  XImage* image = XGetImage(c.display, window, shot.left, shot.top,
+                            unsigned(shot.right - shot.left), unsigned(shot.bottom - shot.top),
+                            AllPlanes, ZPixmap);
+  if (image == nullptr) return shot;
+  if (image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF) {
+    shot.pixels.assign(size_t(shot.width) * size_t(shot.height), 0);
+    for (int y = shot.top; y < shot.bottom; ++y)
+      for (int x = shot.left; x < shot.right; ++x)
+        shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] =
+            0xFF000000u | uint32_t(XGetPixel(image, x - shot.left, y - shot.top) & 0xFFFFFF);
+  }
+  XDestroyImage(image);
+  return shot;
 }
 
 bool window_close_button(const std::string& display, unsigned long window) {

@@ -4,6 +4,7 @@
 
 #include "tools/testkit/child_process.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,19 @@ struct WindowState {
   int height = 0;
 };
 WindowState window_state(const std::string& display, unsigned long window);
+
+// What the screen shows of a window, as a person would see it. Without a window manager a
+// window may stand partly off the screen's edge, and only the part on the screen can be
+// read: window pixels [left, right) x [top, bottom).
+struct WindowShot {
+  int width = 0, height = 0;  // the window's size
+  int x = 0, y = 0;           // its top-left corner on the screen
+  int left = 0, top = 0, right = 0, bottom = 0;
+  std::vector<uint32_t> pixels;  // width x height, 0xFFRRGGBB, rows top down; 0 off the screen
+};
+// A shot of a mapped window; no pixels when it cannot be read (gone, unmapped, wholly off
+// the screen, or a screen that is not 24-bit true colour).
+WindowShot window_shot(const std::string& display, unsigned long window);
 
 // Presses the window's close button: a WM_DELETE_WINDOW client message sent by the
 // wm_close tool. True when the message was sent.

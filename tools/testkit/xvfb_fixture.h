@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace testkit {
 
 constexpr int WINDOW_APPEARS_MS = 20000;  // generous: sanitizer builds start slowly
@@ -33,6 +36,17 @@ class XvfbTest : public ::testing::Test {
     EXPECT_NE(window, 0ul) << "no window titled \"Untitled\" appeared; stderr:\n"
                            << (child_running(program) ? "" : child_stderr(program));
     return window;
+  }
+
+  // Runs xdotool with these arguments on the test's display, as a person's keyboard and
+  // mouse would act; true when it succeeded.
+  bool xdotool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {"/usr/bin/xdotool"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    Child tool = child_start(argv, {"DISPLAY=" + server.display});
+    ChildEnd end = child_wait(tool, 10000);
+    if (!end.ended) child_kill(tool);
+    return end.exited && end.code == 0;
   }
 
   Xvfb server;
