@@ -130,6 +130,7 @@ void window_run(int argc, char** argv) {
   platform_window_events_attach(window_platform_event);
   store_release(WindowCreated, 1);
   platform_window_size_fix(WINDOW_WIDTH, WINDOW_HEIGHT);
+  platform_window_place_unmanaged();
   window_icon_show();
 
   GLenum glew = glewInit();

@@ -71,6 +71,11 @@ void platform_window_wake();
 // that it offers no sizing border; 0 x 0 lifts the fix, as full screen needs.
 void platform_window_size_fix(int32_t width, int32_t height);
 
+// Without a window manager the window stays where it was created, which the window library
+// leaves a pixel off the screen (and full screen then moves it further off): moves it to the
+// screen's top-left corner then. Nothing with a window manager, which places windows itself.
+void platform_window_place_unmanaged();
+
 // The window's icon in every size the window manager may pick from: images[i] is
 // sizes[i] x sizes[i] pixels of 0xAARRGGBB, row by row.
 void platform_window_icon_set(const uint32_t* const* images, const int32_t* sizes, int32_t count);

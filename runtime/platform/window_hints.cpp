@@ -24,6 +24,27 @@ void platform_window_size_fix(int32_t width, int32_t height) {
   XFree(hints);
 }
 
+void platform_window_place_unmanaged() {
+  Display* connection = glXGetCurrentDisplay();
+  ::Window window = glXGetCurrentDrawable();
+  if (connection == nullptr || window == 0) return;
+  // A window manager that follows the desktop conventions names its check window here.
+  Atom check = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check != None) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(connection, DefaultRootWindow(connection), check, 0, 1, False,
+                           XA_WINDOW, &type, &format, &items, &left, &data) == Success) {
+      const bool managed = data != nullptr && items == 1;
+      if (data != nullptr) XFree(data);
+      if (managed) return;
+    }
+  }
+  XMoveWindow(connection, window, 0, 0);
+}
+
 void platform_window_icon_set(const uint32_t* const* images, const int32_t* sizes, int32_t count) {
   Display* connection = glXGetCurrentDisplay();
   ::Window window = glXGetCurrentDrawable();

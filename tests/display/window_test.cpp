@@ -37,6 +37,13 @@ TEST_F(WindowOnXvfb, OpensUntitled640x400AndCloseButtonEndsWithExitCode0) {
   EXPECT_TRUE(state.viewable);
   EXPECT_EQ(state.width, 640);
   EXPECT_EQ(state.height, 400);
+  // No window manager places it: the program puts it wholly on the screen.
+  for (int waited = 0; waited < WINDOW_APPEARS_MS && (state.x != 0 || state.y != 0); waited += 20) {
+    testkit::sleep_ms(20);
+    state = testkit::window_state(server.display, window);
+  }
+  EXPECT_EQ(state.x, 0);
+  EXPECT_EQ(state.y, 0);
 
   ASSERT_TRUE(testkit::window_close_button(server.display, window));
   testkit::ChildEnd end = testkit::child_wait(program, CLOSE_ENDS_MS);

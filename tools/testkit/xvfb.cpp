@@ -126,6 +126,8 @@ WindowState window_state(const std::string& display, unsigned long window) {
   state.viewable = attributes.map_state == IsViewable;
   state.width = attributes.width;
   state.height = attributes.height;
+  ::Window child;
+  XTranslateCoordinates(c.display, window, attributes.root, 0, 0, &state.x, &state.y, &child);
   return state;
 }
 

@@ -30,6 +30,8 @@ struct WindowState {
   bool viewable = false;
   int width = 0;
   int height = 0;
+  int x = 0;  // the top-left corner on the screen
+  int y = 0;
 };
 WindowState window_state(const std::string& display, unsigned long window);
 
