@@ -177,6 +177,8 @@ TEST(WindowWithoutOpenGL, EndsWithExitCode1) {
   EXPECT_EQ(end.code, 1);
 }
 
+// Asked for the window where there is no display (without the setting the program would
+// take the terminal or a pipe instead).
 TEST(WindowWithoutDisplay, SaysSoOnStderrAndEndsNonZero) {
   struct Case {
     const char* name;
@@ -188,7 +190,8 @@ TEST(WindowWithoutDisplay, SaysSoOnStderrAndEndsNonZero) {
       {"no server there", "DISPLAY=:32761", "cannot open display \":32761\""},
   };
   for (const Case& c : cases) {
-    testkit::Child program = testkit::child_start({testkit::csillag_path()}, {c.environment}, true);
+    testkit::Child program = testkit::child_start({testkit::csillag_path()},
+                                                  {c.environment, "CSILLAG_SCREEN=window"}, true);
     testkit::ChildEnd end = testkit::child_wait(program, 10000);
     std::string text = end.ended ? testkit::child_stderr(program) : "";
     testkit::child_kill(program);
