@@ -79,9 +79,13 @@ TEST_F(WindowOnXvfb, TellsTheWindowManagerItsFixedSizeAndIcon) {
   int format = 0;
   unsigned long items = 0, left = 0;
   unsigned char* data = nullptr;
-  ASSERT_EQ(XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_ICON", False), 0, 1 << 20,
-                               False, XA_CARDINAL, &type, &format, &items, &left, &data),
-            Success);
+  // The icon follows the hints; wait for it the same way.
+  for (int waited = 0; waited < WINDOW_APPEARS_MS && data == nullptr; waited += 20) {
+    ASSERT_EQ(XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_ICON", False), 0, 1 << 20,
+                                 False, XA_CARDINAL, &type, &format, &items, &left, &data),
+              Success);
+    if (data == nullptr) testkit::sleep_ms(20);
+  }
   ASSERT_NE(data, nullptr) << "no icon";
   const unsigned long* icon = reinterpret_cast<const unsigned long*>(data);
   std::vector<unsigned long> sizes;
