@@ -22,6 +22,7 @@
 #include "runtime/strings/strings.h"
 #include "runtime/util/shared_word.h"
 #include "tools/testkit/headless.h"
+#include "tools/testkit/headless_measure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,35 +65,9 @@ void empty_program(int32_t) {
   for (;;) platform_sleep_ms(1000);
 }
 
-// Runs `program` headless in a child process, `in_child` on the child's main thread, and
-// returns the numbers it measured (-1 for each one the child did not report).
-template <size_t N, class F>
-std::array<double, N> child_measure_all(void (*program)(int32_t), F in_child,
-                                        int timeout_ms = 20000) {
-  testkit::HeadlessOptions options;
-  options.program = program;
-  options.timeout_ms = timeout_ms;
-  testkit::HeadlessEnd end = testkit::headless_run(
-      [&] {
-        std::array<double, N> measured = in_child();
-        for (size_t i = 0; i < N; ++i) std::fprintf(stderr, "MEASURED%zu %.17g\n", i, measured[i]);
-        platform_exit(0);
-      },
-      options);
-  std::array<double, N> numbers;
-  for (size_t i = 0; i < N; ++i) {
-    std::string tag = "MEASURED" + std::to_string(i) + " ";
-    size_t at = end.stderr_text.find(tag);
-    numbers[i] = at == std::string::npos
-                     ? -1
-                     : std::strtod(end.stderr_text.c_str() + at + tag.size(), nullptr);
-  }
-  return numbers;
-}
-
 template <class F>
 double child_measure(void (*program)(int32_t), F in_child) {
-  return child_measure_all<1>(program, [&] { return std::array<double, 1>{double(in_child())}; })[0];
+  return testkit::headless_measure<1>(program, [&] { return std::array<double, 1>{double(in_child())}; })[0];
 }
 
 // Milliseconds from just before the fork until the program's first statement.
@@ -187,7 +162,7 @@ double peak_rss_mb() {
 // INPUT (label 80): the milliseconds, the child's CPU milliseconds, and its peak resident
 // memory in MB then.
 std::array<double, 3> star_answer(const std::string& count) {
-  return child_measure_all<3>(
+  return testkit::headless_measure<3>(
       run_program,
       [&] {
         wait_for_first_statement();

@@ -1,7 +1,8 @@
 // One run of CHAIN reception over an arbitrary input, shared by the libFuzzer target and the
 // seeded random test: the input becomes a command line and a hand-over file in a temporary
 // folder, the screen starts fresh, and after the reception and some output on the restored
-// screen every rule that keeps writes inside the pages is checked.
+// screen every rule that keeps writes inside the pages is checked. Between runs the working
+// directory is the one the process started in, and the folder goes when the process ends.
 #pragma once
 
 #include "runtime/errors/errors.h"
@@ -16,6 +17,7 @@
 #include "tools/testkit/chain_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +27,7 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+#include <signal.h>
 #include <unistd.h>
 
 namespace chain_fuzz {
@@ -40,31 +43,72 @@ constexpr int64_t PAGE_BYTES_LIMIT = 65536;
 constexpr size_t MODE13_START = 0xA0000, MODE13_END = 0xA0000 + 64000;
 constexpr size_t TEXT_START = 0xB8000, TEXT_END = 0xB8000 + 65536;
 
+constexpr char FOLDER_PREFIX[] = "chain_fuzz_";
+
+// The temporary folder every run works in, one per process.
 inline std::filesystem::path& folder() {
   static std::filesystem::path path;
   return path;
 }
 
+// The working directory as the process found it, taken before the first input. Every run
+// returns to it, so that the relative paths a fuzzer was given (its corpus, where crash
+// inputs go) name the same places after a run as before it, whatever directory the
+// reception moved to.
+inline std::filesystem::path& origin() {
+  static std::filesystem::path path;
+  return path;
+}
+
+inline bool& started() {
+  static bool flag = false;
+  return flag;
+}
+
 inline void finish();
 
-// Once per process: string memory, a fresh temporary folder with the decoy file (removed
-// when the process exits), the limit.
+// Folders of earlier processes that ended without their exit handler (a sanitizer that
+// finds a fault ends the process at once): taken away once no process of that number runs.
+inline void stale_folders_sweep() {
+  std::error_code ignored;
+  const std::string prefix = FOLDER_PREFIX;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ignored)) {
+    std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string number = name.substr(prefix.size());
+    if (number.empty() || number.size() > 9 ||
+        number.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    if (kill(pid_t(std::stol(number)), 0) == 0 || errno != ESRCH) continue;  // still there
+    std::filesystem::remove_all(entry.path(), ignored);
+  }
+}
+
+// Before the first run (and again after finish): string memory, the origin, a fresh
+// temporary folder with the decoy file (removed when the process exits), the limit.
 inline void start() {
-  static bool started = false;
-  if (started) return;
-  started = true;
+  if (started()) return;
+  started() = true;
   if (!CommandLine) string_startup(0, nullptr);
-  folder() = std::filesystem::temp_directory_path() / ("chain_fuzz_" + std::to_string(getpid()));
+  origin() = std::filesystem::current_path();
+  stale_folders_sweep();
+  folder() = std::filesystem::temp_directory_path() / (FOLDER_PREFIX + std::to_string(getpid()));
   std::filesystem::create_directories(folder());
   testkit::chain_file_write((folder() / DECOY_NAME).string(), "decoy");
   ChainPageBytesLimit = PAGE_BYTES_LIMIT;
-  std::atexit(finish);
+  static bool exit_handler = false;
+  if (!exit_handler) std::atexit(finish);
+  exit_handler = true;
 }
 
-// Removes the temporary folder (the process may go on elsewhere).
+// Back to the origin, and the temporary folder removed. Also before a deliberate crash:
+// libFuzzer's crash handler ends the process without exit handlers.
 inline void finish() {
+  if (!started()) return;
+  started() = false;
   std::error_code ignored;
-  std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+  std::filesystem::current_path(origin(), ignored);
   std::filesystem::remove_all(folder(), ignored);
 }
 
@@ -185,9 +229,8 @@ inline void output_after() {
   cls(1, 0, 1);
 }
 
-// Runs one input. Returns "" or a description of the first rule it broke.
-inline std::string run(const uint8_t* data, size_t size) {
-  start();
+// One input, in the temporary folder (reset moves there; the reception may move anywhere).
+inline std::string run_in_folder(const uint8_t* data, size_t size) {
   Input input = input_decode(data, size);
   reset();
   if (!testkit::chain_file_write(HAND_OVER_NAME, input.file)) return "cannot write the hand-over file";
@@ -230,6 +273,16 @@ inline std::string run(const uint8_t* data, size_t size) {
     return "output after the reception wrote emulated memory at " + std::to_string(at);
   if (error) folder_sweep();
   return "";
+}
+
+// Runs one input and returns to the origin. Returns "" or a description of the first rule
+// it broke.
+inline std::string run(const uint8_t* data, size_t size) {
+  start();
+  std::string broken = run_in_folder(data, size);
+  std::error_code ignored;
+  std::filesystem::current_path(origin(), ignored);
+  return broken;
 }
 
 // ---- Inputs made the way senders make them ---------------------------------------------------

@@ -1,5 +1,5 @@
 // The dialogue program, translated from BASIC into run-time calls: the entry steps, the
-// variables, and the statement frame every compiled statement follows.
+// variables, and PRINT's items (the statement frame is in statement_protocol.h).
 #include "program/program.h"
 
 #include "runtime/errors/errors.h"
@@ -7,13 +7,11 @@
 #include "runtime/protocol/protocol.h"
 #include "runtime/screen/screen.h"
 #include "runtime/platform/platform.h"
-#include "runtime/util/shared_word.h"
 
 BasicString* NameStr = nullptr;
 BasicString* SStr = nullptr;
 BasicString* AStr = nullptr;
 float* NValue = nullptr;
-uint32_t TempMark = 0;
 
 void program_enter() {
   TempMark = string_temporary_mark();
@@ -30,25 +28,6 @@ void program_enter() {
     platform_exit(99);  // no ON ERROR handler in this program
   }
   chain_receive();  // the screen and directory handed over by a CHAIN, when announced
-}
-
-void program_label(double label, int32_t source_line) {
-  LastLineLabel = label;
-  if (load_acquire(EventFlag) != 0) {
-    service_events(source_line);
-    RetryStatement = 0;
-  }
-}
-
-bool program_event_test(int32_t source_line) {
-  if (load_acquire(EventFlag) == 0) return false;
-  service_events(source_line);
-  return RetryStatement != 0;
-}
-
-bool program_statement_end(int32_t source_line) {
-  string_release_temporaries(TempMark, 0);
-  return program_event_test(source_line);
 }
 
 bool program_print_item(BasicString* item) {

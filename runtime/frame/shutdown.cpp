@@ -5,6 +5,7 @@
 #include "runtime/display/display.h"
 #include "runtime/files/files.h"
 #include "runtime/frame/frame.h"
+#include "runtime/input/input.h"
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/protocol.h"
 #include "runtime/util/shared_word.h"
@@ -20,6 +21,9 @@ void shutdown_sequence() {
   // Bit 0: the program thread has parked; bit 1: TimerThread has ended. No time limit: a
   // statement that runs for a long time, or an error dialog left open, is waited for.
   while ((load_acquire(ThreadsDone) & 3) != 3) platform_sleep_ms(16);
+  // The parked program thread touches nothing again, so what it kept between statements
+  // can go back.
+  input_copies_release();
   // CLOSE without arguments. After END the program thread has closed its files already;
   // after the close button or Ctrl+Break this is the close that closes them. While an error
   // is pending (a declined dialog) it does nothing and the operating system closes them.

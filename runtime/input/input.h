@@ -38,6 +38,11 @@ constexpr uint32_t INPUT_LONG = 32;
 // key: the caller must then park the program thread. Critical errors 516 and 517 when the
 // two working copies of the page cannot be made.
 void input_statement(int32_t count, uint8_t newline);
+// The two working copies keep their memory from one INPUT to the next (grown when a page is
+// larger than any before, never shrunk), so that an INPUT on a page of the same size as the
+// last one obtains none. This gives it back: at shutdown, once the program thread has
+// parked, and in tests that want INPUT as a fresh process has it.
+void input_copies_release();
 
 // ---- Test hooks ----------------------------------------------------------------------------
 // Called once per pass of the key wait, before the poll; lets a test type the next key and

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runtime/input/input.h"
+#include "runtime/screen/screen.h"
 
 #include <cstdint>
 
@@ -34,6 +35,11 @@ struct InputEditorState {
   uint32_t temp_mark;
 };
 extern InputEditorState InputEditor;
+
+// Where the two working copies of the page are made (the page as it was at entry, and the
+// one a refused line is redrawn on): kept from one INPUT to the next.
+extern ImageCopyStorage InputEntryStorage;
+extern ImageCopyStorage InputScratchStorage;
 
 // ---- Fields --------------------------------------------------------------------------------
 // The last field of a line: its number (1-based) and where its characters lie in the line

@@ -5,7 +5,9 @@
 // THREADING: runs on the program thread. Keys are taken from the BIOS keyboard buffer as
 // INKEY$ takes them (the keyboard's own hand-over). AutoDisplay is shared with the frame
 // producer: INPUT stores 1 at entry and -1 at the end (release), then load_acquires it until
-// the producer has stored 0. StopRequest is only read (acquire).
+// the producer has stored 0. StopRequest is only read (acquire). The storage of the two
+// working copies is the program thread's; the shutdown gives it back on MainLoopThread once
+// the program thread has parked (ThreadsDone, acquire) and will touch nothing again.
 #include "runtime/errors/errors.h"
 #include "runtime/input/input_internal.h"
 #include "runtime/input/keyboard.h"
@@ -23,6 +25,8 @@
 
 void (*InputWaitHook)() = nullptr;
 int32_t InputPollSleepMs = 10;
+ImageCopyStorage InputEntryStorage{};
+ImageCopyStorage InputScratchStorage{};
 
 namespace {
 
@@ -162,9 +166,9 @@ void editor_enter(int32_t count, uint8_t newline) {
   e.edited_page = get_write_page();
   set_read_page(e.edited_page);
   // Handles of images are negative; -1 (a reserved slot) reports failure.
-  e.entry_image = image_copy(e.edited_page, 0, 0);
+  e.entry_image = image_copy_into(e.edited_page, &InputEntryStorage);
   if (e.entry_image >= -1) error_critical(CRITICAL_ENTRY_IMAGE);
-  e.scratch_image = image_copy(e.edited_page, 0, 0);
+  e.scratch_image = image_copy_into(e.edited_page, &InputScratchStorage);
   if (e.scratch_image >= -1) error_critical(CRITICAL_SCRATCH_IMAGE);
   ImageRecord* page = WritePage.record;
   e.saved_column = page->cursor_column;
@@ -194,6 +198,11 @@ void editor_finish() {
 }
 
 }  // namespace
+
+void input_copies_release() {
+  image_copy_storage_release(&InputEntryStorage);
+  image_copy_storage_release(&InputScratchStorage);
+}
 
 void input_statement(int32_t count, uint8_t newline) {
   assert_on_program_thread();

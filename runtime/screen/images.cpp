@@ -1,5 +1,5 @@
-// Program images: making, copying and freeing them, and the per-image settings (palette
-// entries, alpha blending, the font) with the font metric queries.
+// Program images: making and freeing them, and the per-image settings (palette entries,
+// alpha blending, the font) with the font metric queries. Copies are in image_copy.cpp.
 #include "runtime/screen/fonts.h"
 #include "runtime/screen/frame_handshake.h"
 #include "runtime/screen/screen_internal.h"
@@ -36,48 +36,6 @@ int32_t image_new(int32_t width, int32_t height, int32_t mode, bool mode_given) 
     r->transparent_colour = model->transparent_colour;
     r->blend_disabled = model->blend_disabled;
     r->print_mode = model->print_mode;
-  }
-  return -slot;
-}
-
-int32_t image_copy(int32_t handle, int32_t target_mode, int32_t flags) {
-  if (error_pending()) return 0;
-  int32_t source = image_handle_resolve(handle);
-  if (source == 0) return -1;
-  const ImageRecord* from = image_record(source);
-  if ((flags & 1) && target_mode != from->mode) {
-    // The only conversion is a 32-bit image into a hardware image (target 33), and
-    // hardware images do not exist in this run-time yet: refused like any other.
-    error_raise(5);
-    return -1;
-  }
-  int32_t slot = image_slot_acquire();
-  ImageRecord* r = image_record(slot);
-  *r = *from;
-  r->lock_record = 0;
-  r->lock_id = 0;
-  r->flags &= ~(IMAGE_DATA_OWNED | IMAGE_PALETTE_OWNED | IMAGE_SCREEN_PAGE);
-  image_data_set(r, nullptr);
-  image_palette_set(r, nullptr);
-
-  size_t bytes = size_t(from->width) * from->height * from->bytes_per_pixel;
-  auto* data = static_cast<uint8_t*>(image_memory_alloc(bytes));
-  if (!data) {
-    image_slot_release(slot);
-    return -1;
-  }
-  std::memcpy(data, image_data(from), bytes);
-  image_data_set(r, data);
-  r->flags |= IMAGE_DATA_OWNED;
-  if (image_palette(from)) {
-    auto* palette = static_cast<uint32_t*>(image_memory_alloc(256 * sizeof(uint32_t)));
-    if (!palette) {
-      image_discard(slot);
-      return -1;
-    }
-    std::memcpy(palette, image_palette(from), 256 * sizeof(uint32_t));
-    image_palette_set(r, palette);
-    r->flags |= IMAGE_PALETTE_OWNED;
   }
   return -slot;
 }

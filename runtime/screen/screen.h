@@ -250,6 +250,20 @@ int32_t image_create(int32_t width, int32_t height, int32_t mode);
 int32_t image_new(int32_t width, int32_t height, int32_t mode, bool mode_given);
 // A copy of an image or page: -slot, or -1 (error 5 for an unsupported conversion).
 int32_t image_copy(int32_t handle, int32_t target_mode, int32_t flags);
+// Memory that copies are made in again and again, kept by its owner between copies: grown
+// when a copy needs more, never shrunk, given back only by image_copy_storage_release.
+struct ImageCopyStorage {
+  uint8_t* data;       // cells or pixels
+  size_t capacity;     // bytes at `data`
+  uint32_t* palette;   // 256 entries, obtained by the first copy that needs them
+};
+// A copy of an image or page, shaped as image_copy makes it, with its cells or pixels and
+// its palette in `storage` instead of memory of its own: -slot, or -1 when the storage cannot
+// grow. A copy of the same size as the last one obtains no memory. The copy owns nothing:
+// freeing it gives back only its slot, and the storage serves one live copy at a time.
+int32_t image_copy_into(int32_t handle, ImageCopyStorage* storage);
+// Gives the storage's memory back; no copy made in it may be used afterwards.
+void image_copy_storage_release(ImageCopyStorage* storage);
 // Frees a program image (the WritePage when no handle is given).
 void image_free(int32_t handle, bool given);
 // Frees every program image that is not a screen page.

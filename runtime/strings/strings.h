@@ -64,12 +64,29 @@ void string_release(BasicString* s);
 // Registers an existing string as a temporary of the running statement; returns it.
 BasicString* string_make_temporary(BasicString* s);
 
+// The temporaries of the running statement. Slot 0 is a sentinel that is never DEAD_SLOT;
+// `count` points just past the last live temporary. `slots` has room for capacity + 1
+// entries. It is public only so that the sweep's test below can be inline.
+struct TempListRecord {
+  BasicString** slots;
+  uint32_t count;
+  uint32_t capacity;
+};
+extern TempListRecord TempStringList;
+
 // The temporary-string mark: the current count of the temporaries list. The compiled
 // program reads it once on entry to the main program or a procedure.
 uint32_t string_temporary_mark();
+// The sweep's releasing part: releases every temporary registered at or above `mark`.
+void string_temporaries_release(uint32_t mark);
 // Statement-end sweep: releases every temporary registered at or above `mark` and returns
-// `value` unchanged (a condition passes its comparison result through here).
-int32_t string_release_temporaries(uint32_t mark, int32_t value);
+// `value` unchanged (a condition passes its comparison result through here). It ends every
+// statement, and most statements leave nothing above the mark: then it is one compare.
+inline int32_t string_release_temporaries(uint32_t mark, int32_t value) {
+  if (TempStringList.count > mark) [[unlikely]]
+    string_temporaries_release(mark);
+  return value;
+}
 
 // ---- String lists (used inside string memory only) ---------------------------------------
 // Appends s to the list (its slot becomes s->list_index), compacting the list or growing it

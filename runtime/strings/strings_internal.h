@@ -115,14 +115,7 @@ inline bool segment_contains(const void* address) {
 }
 
 // ---- Temporaries ---------------------------------------------------------------------------
-// Slot 0 is a sentinel that is never DEAD_SLOT; `count` points just past the last live
-// temporary. `slots` has room for capacity + 1 entries.
-struct TempListRecord {
-  BasicString** slots;
-  uint32_t count;
-  uint32_t capacity;
-};
-extern TempListRecord TempStringList;
+// The list itself (TempListRecord, TempStringList) is in strings.h, for the inline sweep.
 void temporary_register(BasicString* s);
 // Removes s from the temporaries list (its slot becomes dead, trailing dead slots drop).
 void temporary_unregister(BasicString* s);

@@ -42,12 +42,11 @@ BasicString* string_make_temporary(BasicString* s) {
 
 uint32_t string_temporary_mark() { return TempStringList.count; }
 
-int32_t string_release_temporaries(uint32_t mark, int32_t value) {
+void string_temporaries_release(uint32_t mark) {
   TempListRecord& list = TempStringList;
   if (mark < 1) mark = 1;  // the sentinel is not a temporary
   while (list.count > mark) {
     BasicString* s = list.slots[--list.count];
     if (s != DEAD_SLOT) string_release(s);
   }
-  return value;
 }

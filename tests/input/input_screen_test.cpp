@@ -1,6 +1,7 @@
 // INPUT on the screen: a refused keystroke vanishes without a trace (also at the right edge
 // and while the line scrolls the page), the drawn cursor of pixel pages, what entry saves
-// and the finish restores, the stop path, and the critical errors of the page copies.
+// and the finish restores, the stop path, the page copies' memory kept from one INPUT to the
+// next, and the critical errors of the page copies.
 #include "runtime/screen/fonts.h"
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/protocol.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 using namespace input_testing;
 
@@ -145,8 +147,32 @@ int32_t box_to_stderr(const char* text, const char* caption, uint32_t) {
   return IDOK;
 }
 
-void input_with_failing_copy(int32_t failing) {
+// INPUT of an INTEGER on a screen of `columns` x `rows` with a refused key, so that the line
+// is redrawn from the copies. Returns the image memory the INPUT asked for.
+int32_t input_on_screen(int32_t columns, int32_t rows, const std::string& what) {
+  if (page0()->width != columns || page0()->height != rows) width_set(0, columns, rows, 3);
+  ImageRecord* page = page0();
+  EXPECT_EQ(page->width, columns) << what;
+  EXPECT_EQ(page->height, rows) << what;
+  print("? ", false);
+  int32_t row = page->cursor_row;
+  int16_t number = 0;
+  variable_set(1, &number, INPUT_INTEGER);
+  int32_t calls = image_memory_calls([] { input_type(K("12x3"), 1); });
+  EXPECT_EQ(row_text(page, row), "? 123") << what;
+  EXPECT_EQ(number, 123) << what;
+  EXPECT_EQ(error_take(), 0) << what;
+  return calls;
+}
+
+// INPUT whose `failing`-th request for image memory fails; with `grown`, on a taller screen
+// after an INPUT on the start-up one, so that the copies must grow.
+void input_with_failing_copy(int32_t failing, bool grown = false) {
   platform_message_box_hook_set(box_to_stderr);
+  if (grown) {
+    input_on_screen(80, 25, "before");
+    width_set(0, 80, 50, 3);
+  }
   int16_t v = 0;
   variable_set(1, &v, INPUT_INTEGER);
   fault_arm(ImageMemoryFault, failing);
@@ -160,6 +186,30 @@ TEST_F(InputScreen, PageCopiesThatCannotBeMadeAreCritical) {
   EXPECT_EXIT(input_with_failing_copy(1), ::testing::ExitedWithCode(0),
               "\\[Critical Error #16\\] Out of memory");
   EXPECT_EXIT(input_with_failing_copy(3), ::testing::ExitedWithCode(0),
+              "\\[Critical Error #17\\] Out of memory");
+}
+
+TEST_F(InputScreen, AnInputOnAPageNoLargerThanBeforeObtainsNoMemory) {
+  struct Case {
+    const char* what;
+    int32_t columns, rows;
+    int32_t calls;  // image memory the INPUT asks for
+  } cases[] = {
+      {"the first INPUT: cells and palette of both copies", 80, 25, 4},
+      {"the same page again", 80, 25, 0},
+      {"a narrower screen", 40, 25, 0},
+      {"a taller screen: the cells of both copies grow", 80, 50, 2},
+      {"back to the start-up size", 80, 25, 0},
+      {"the taller screen again", 80, 50, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(input_on_screen(c.columns, c.rows, c.what), c.calls) << c.what;
+}
+
+TEST_F(InputScreen, PageCopiesThatCannotGrowAreCritical) {
+  // The palettes are kept from the first INPUT; only the cells of each copy grow.
+  EXPECT_EXIT(input_with_failing_copy(1, true), ::testing::ExitedWithCode(0),
+              "\\[Critical Error #16\\] Out of memory");
+  EXPECT_EXIT(input_with_failing_copy(2, true), ::testing::ExitedWithCode(0),
               "\\[Critical Error #17\\] Out of memory");
 }
 

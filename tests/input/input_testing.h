@@ -58,10 +58,12 @@ inline void typist_hook() {
   key_up(code);
 }
 
-// A fresh run-time for INPUT: start-up screen, empty keyboard, no error, automatic display.
+// A fresh run-time for INPUT: start-up screen, empty keyboard, no error, automatic display,
+// and no memory kept from an earlier INPUT.
 inline void input_fresh() {
   strings_start_once();
   screen_fresh();
+  input_copies_release();
   keyboard_testing::keyboard_fresh();
   store_release(StopRequest, 0);
   store_release(AutoDisplay, 1);

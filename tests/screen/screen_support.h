@@ -10,6 +10,7 @@
 #include "runtime/util/shared_word.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 // The screen as start-up leaves it (SCREEN 0, 80 x 25, 8 pages), no error pending.
@@ -18,6 +19,16 @@ inline void screen_fresh() {
   store_release(EventFlag, 0);
   fault_disarm(ImageMemoryFault);
   screen_startup();
+}
+
+// The image memory that `action` asks for, counted by the fault hook armed far ahead.
+inline int32_t image_memory_calls(const std::function<void()>& action) {
+  constexpr int32_t FAR_AHEAD = 1 << 30;
+  fault_arm(ImageMemoryFault, FAR_AHEAD);
+  action();
+  int32_t calls = FAR_AHEAD - load_acquire(ImageMemoryFault.next);
+  fault_disarm(ImageMemoryFault);
+  return calls;
 }
 
 // String memory for tests that print BasicStrings (made once per process).
