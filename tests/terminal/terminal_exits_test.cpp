@@ -57,6 +57,21 @@ TEST(TerminalExits, EveryWayOutGivesTheTerminalBack) {
   }
 }
 
+// A crash takes its default course, after the terminal is given back.
+TEST(TerminalExits, ACrashGivesTheTerminalBack) {
+  for (int signal : {SIGSEGV, SIGABRT}) {
+    PtyProgram p(25, 80);
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.row_wait(0, FIRST_ROW));
+    kill(p.pid, signal);
+    ASSERT_TRUE(p.end_wait()) << signal;
+    EXPECT_EQ(p.end.signal, signal);
+    EXPECT_TRUE(terminal_testing::termios_same(p.settings(), p.before)) << signal;
+    EXPECT_FALSE(p.terminal.alternate) << signal;
+    EXPECT_TRUE(p.terminal.cursor_visible) << signal;
+  }
+}
+
 // A hand-over whose file is a folder fails at start-up: the error box comes up in the
 // middle of the terminal. No ends the program; Yes goes on with the dialogue on a screen
 // that came back whole.
