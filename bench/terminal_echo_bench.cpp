@@ -88,6 +88,15 @@ bool output_wait(Terminal& t, const std::string& text, std::string& seen, int ti
   return true;
 }
 
+// The program started and its first whole frame read; pid -1 when it never came.
+Terminal terminal_at_input() {
+  Terminal t = terminal_start();
+  std::string seen;
+  if (output_wait(t, FIRST_FRAME_END, seen, WAIT_MS)) return t;
+  terminal_end(t);
+  return Terminal{};
+}
+
 double percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
   return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
@@ -95,10 +104,8 @@ double percentile(std::vector<double> values, double p) {
 
 void KeyToEcho(benchmark::State& state) {
   for (auto _ : state) {
-    Terminal t = terminal_start();
-    std::string seen;
-    if (!output_wait(t, FIRST_FRAME_END, seen, WAIT_MS)) {
-      terminal_end(t);
+    Terminal t = terminal_at_input();
+    if (t.pid < 0) {
       state.SkipWithError("no prompt");
       return;
     }
@@ -156,10 +163,8 @@ long long process_ticks(pid_t pid) {
 
 void IdleAtInput(benchmark::State& state) {
   for (auto _ : state) {
-    Terminal t = terminal_start();
-    std::string seen;
-    if (!output_wait(t, FIRST_FRAME_END, seen, WAIT_MS)) {
-      terminal_end(t);
+    Terminal t = terminal_at_input();
+    if (t.pid < 0) {
       state.SkipWithError("no prompt");
       return;
     }
