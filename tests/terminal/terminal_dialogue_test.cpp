@@ -20,10 +20,14 @@ TEST(TerminalDialogue, TypedDialogueShowsTheHeadlessTranscriptsScreens) {
   ASSERT_TRUE(p.start());
   ASSERT_EQ(p.screen_wait(dialogue_screen({DIALOGUE_NAME_PROMPT})), "") << "the first question";
   EXPECT_TRUE(p.terminal.alternate);
-  EXPECT_TRUE(p.terminal.cursor_visible);
-  EXPECT_EQ(p.terminal.cursor().row, 0);
-  EXPECT_EQ(p.terminal.cursor().col, int(DIALOGUE_NAME_PROMPT.size()));
-  EXPECT_EQ(p.terminal.cursor_shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  // INPUT shows the cursor once the prompt is on the screen: a frame or two later.
+  EXPECT_TRUE(p.wait_until([&] {
+    return p.terminal.cursor_visible && p.terminal.cursor().row == 0 &&
+           p.terminal.cursor().col == int(DIALOGUE_NAME_PROMPT.size()) &&
+           p.terminal.cursor_shape == VTERM_PROP_CURSORSHAPE_UNDERLINE;
+  })) << "cursor at " << p.terminal.cursor().row << "," << p.terminal.cursor().col
+      << (p.terminal.cursor_visible ? " shown" : " hidden") << ", shape "
+      << p.terminal.cursor_shape;
 
   p.send("Peter");
   EXPECT_EQ(p.screen_wait(dialogue_screen({DIALOGUE_NAME_PROMPT + "Peter"})), "");
@@ -48,7 +52,8 @@ TEST(TerminalDialogue, TypedDialogueShowsTheHeadlessTranscriptsScreens) {
 TEST(TerminalDialogue, ColoursOfCells) {
   PtyProgram p(25, 80);
   ASSERT_TRUE(p.start());
-  ASSERT_TRUE(p.row_wait(0, "Kerem adja meg a neve't: ?"));
+  // The whole first frame is in once the cursor is shown at its end.
+  ASSERT_TRUE(p.wait_until([&] { return p.written.find("\x1b[?25h") != std::string::npos; }));
   for (int column : {0, 5, 79})
     for (int row : {0, 12, 24}) {
       EXPECT_EQ(p.terminal.colour(row, column, false), 0xAAAAAAu) << row << "," << column;
@@ -56,7 +61,7 @@ TEST(TerminalDialogue, ColoursOfCells) {
     }
   PtyProgram q(25, 80);
   ASSERT_TRUE(q.start({}, {"CSILLAG_SCREEN=terminal"}));
-  ASSERT_TRUE(q.row_wait(0, "Kerem adja meg a neve't: ?"));
+  ASSERT_TRUE(q.wait_until([&] { return q.written.find("\x1b[?25h") != std::string::npos; }));
   EXPECT_NE(q.written.find("38;5;248;48;5;16m"), std::string::npos);
   EXPECT_EQ(q.written.find("38;2;"), std::string::npos);
 }
