@@ -31,7 +31,7 @@ namespace {
 constexpr int32_t KEYS_IN_BUFFER_MAX = 14;  // the BIOS buffer holds 15; one spare
 constexpr size_t KEYS_WAITING_MAX = 4096;   // parsed keys held before reading more
 constexpr int32_t ESCAPE_WAIT_MS = 50;      // a lone Escape: nothing followed it meanwhile
-constexpr int32_t BUFFER_FULL_POLL_MS = 5;
+constexpr int32_t BUFFER_FULL_POLL_MS = 1;  // a paste: room comes as the program takes keys
 
 // Set by start-up when standard input's settings could not be taken: served as a pipe.
 bool ServedAsPipe = false;

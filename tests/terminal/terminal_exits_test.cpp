@@ -125,4 +125,55 @@ TEST(TerminalExits, TheTerminalClosedUnderTheProgram) {
   EXPECT_EQ(p.end.code, 0);
 }
 
+// Junk, invalid UTF-8, cut escape sequences and a long paste: nothing but typed keys shows,
+// and Control+C after it all still ends the program cleanly.
+TEST(TerminalExits, BadInputEndsCleanly) {
+  std::string junk;
+  unsigned state = 12345;
+  for (int i = 0; i < 8000; ++i) {
+    state = state * 1103515245u + 12345u;
+    const char byte = char((state >> 16) & 0xFF);
+    if (byte != '\x03') junk += byte;  // Control+C would end it early
+  }
+  struct Case {
+    const char* name;
+    std::string input;
+  } cases[] = {
+      {"binary junk", junk},
+      {"invalid UTF-8", "\xc3\x28\xa0\xa1\xe2\x28\xa1\xf0\x28\x8c\x28\xff\xfe"},
+      {"cut escape sequences", "A\x1b[1;\x1b[\x1bO\x1b[15"},
+      {"a paste longer than any answer", std::string(20000, 'a')},
+  };
+  for (const Case& c : cases) {
+    PtyProgram p(25, 80);
+    ASSERT_TRUE(p.start()) << c.name;
+    ASSERT_TRUE(p.row_wait(0, FIRST_ROW)) << c.name;
+    p.send(c.input);
+    p.send("\x03");
+    ASSERT_TRUE(p.end_wait(120000)) << c.name << ": still running";
+    expect_given_back(p, c.name);
+  }
+}
+
+// A box up when the program is asked to end from outside: it goes down, and the terminal
+// comes back as it was.
+TEST(TerminalExits, AnEndSignalTakesTheBoxDown) {
+  namespace fs = std::filesystem;
+  const std::string name = "chain644.tmp";
+  const fs::path folder = fs::path(testkit::csillag_path()).parent_path() / name;
+  fs::create_directories(folder);
+  PtyProgram p(25, 80);
+  ASSERT_TRUE(p.start({std::string("(unique-tag:=/@*$+-)") + name}));
+  ASSERT_TRUE(p.wait_until([&] {
+    for (int r = 0; r < 25; ++r)
+      if (p.terminal.row_text(r).find("Permission denied") != std::string::npos) return true;
+    return false;
+  }));
+  kill(p.pid, SIGTERM);
+  ASSERT_TRUE(p.end_wait());
+  expect_given_back(p, "SIGTERM with a box up");
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
 }  // namespace
