@@ -21,11 +21,13 @@ set -euo pipefail
 #   libxtst-dev                                     the key-to-glyph benchmark presses keys through
 #                                                   the X server's test extension
 #   clang libclang-rt-14-dev                        fuzz targets (libFuzzer) and sanitizer runtimes
+#   libvterm-dev                                    a terminal emulator: the terminal tests read
+#                                                   the program's screen through it
 PACKAGES=(build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   freeglut3-dev libglew-dev libglu1-mesa-dev libx11-dev libxi-dev libsdl2-dev
   console-data libgl1-mesa-dri xvfb xdotool x11-utils x11-apps x11-xkb-utils xfonts-base
-  libxtst-dev clang libclang-rt-14-dev)
+  libxtst-dev clang libclang-rt-14-dev libvterm-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -41,6 +41,7 @@ void platform_message_boxes_dismiss() {
 }
 
 bool message_boxes_dismissed() { return load_acquire(Dismissed) != 0; }
+bool platform_message_boxes_dismissed() { return message_boxes_dismissed(); }
 
 int32_t message_box_dismissed_answer(uint32_t type) { return message_box_is_yes_no(type) ? IDNO : IDOK; }
 

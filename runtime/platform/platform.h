@@ -42,6 +42,8 @@ void platform_message_box_answer_set(int32_t answer);
 // The answer is the one of a box closed by its window's close button: No, or OK. Safe in a
 // signal handler (one atomic word and one write to a pipe).
 void platform_message_boxes_dismiss();
+// True once the boxes are taken down, for a box shown by a hook, which must then return.
+bool platform_message_boxes_dismissed();
 
 // ---- Keyboard lock and modifier state ----------------------------------------------
 struct PlatformKeyState {

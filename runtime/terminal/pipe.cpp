@@ -14,6 +14,7 @@
 #include "runtime/screen/screen.h"
 #include "runtime/terminal/cell_text.h"
 #include "runtime/terminal/key_bytes.h"
+#include "runtime/terminal/key_press.h"
 #include "runtime/util/shared_word.h"
 
 #include <atomic>
@@ -98,21 +99,6 @@ int32_t pipe_box(const char* text, const char* caption, uint32_t type) {
 // Nothing to draw: the text leaves through the rows.
 void pipe_frame(ImageRecord*) {}
 
-void key_wait(TerminalKey key, void* waiting) {
-  static_cast<std::deque<TerminalKey>*>(waiting)->push_back(key);
-}
-
-void key_press(TerminalKey key) {
-  if (key.code == TERMINAL_KEY_CLOSE) {
-    window_event_hook(1, 0, 0);
-    return;
-  }
-  if (key.modifier != 0) key_down(key.modifier);
-  key_down(key.code);
-  key_up(key.code);
-  if (key.modifier != 0) key_up(key.modifier);
-}
-
 [[noreturn]] void idle_for_good() {
   for (;;) platform_sleep_ms(1000);
 }
@@ -134,7 +120,7 @@ void pipe_run() {
   int64_t last_byte_ms = platform_clock_ms();
   for (;;) {
     while (!waiting.empty() && key_queue_count() < KEYS_IN_BUFFER_MAX) {
-      key_press(waiting.front());
+      terminal_key_press(waiting.front());
       waiting.pop_front();
     }
     if (input_ended && waiting.empty()) {
@@ -160,18 +146,18 @@ void pipe_run() {
     const int ready = poll(&input, 1, POLL_MS);
     if (ready <= 0) {
       if (key_bytes_pending(parser) && platform_clock_ms() - last_byte_ms >= ESCAPE_WAIT_MS)
-        key_bytes_settle(parser, key_wait, &waiting);
+        key_bytes_settle(parser, terminal_key_keep, &waiting);
       continue;
     }
     uint8_t bytes[4096];
     const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) {
-      key_bytes_settle(parser, key_wait, &waiting);
+      key_bytes_settle(parser, terminal_key_keep, &waiting);
       input_ended = true;
       continue;
     }
     last_byte_ms = platform_clock_ms();
-    key_bytes_feed(parser, bytes, size_t(n), key_wait, &waiting);
+    key_bytes_feed(parser, bytes, size_t(n), terminal_key_keep, &waiting);
   }
 }

@@ -1,0 +1,21 @@
+#include "runtime/terminal/key_press.h"
+
+#include "runtime/display/display.h"
+#include "runtime/input/keyboard.h"
+
+#include <deque>
+
+void terminal_key_press(TerminalKey key) {
+  if (key.code == TERMINAL_KEY_CLOSE) {
+    window_event_hook(1, 0, 0);
+    return;
+  }
+  if (key.modifier != 0) key_down(key.modifier);
+  key_down(key.code);
+  key_up(key.code);
+  if (key.modifier != 0) key_up(key.modifier);
+}
+
+void terminal_key_keep(TerminalKey key, void* deque) {
+  static_cast<std::deque<TerminalKey>*>(deque)->push_back(key);
+}

@@ -1,0 +1,93 @@
+// The presenter: at every frame opportunity, a copy of the page on display goes to the
+// terminal through the text view (or, for a graphics page, its frame as half blocks).
+//
+// THREADING: MainLoopThread only, inside the frame handshake; the page's cells are read
+// through the producer's excused reads, once, into a copy that the view compares with.
+#include "runtime/terminal/tty_frame.h"
+
+#include "runtime/display/display.h"
+#include "runtime/display/frame_production.h"
+#include "runtime/screen/fonts.h"
+#include "runtime/screen/screen.h"
+#include "runtime/terminal/tty_picture.h"
+#include "runtime/terminal/tty_shared.h"
+#include "runtime/terminal/tty_text.h"
+#include "runtime/util/shared_word.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TtyView View;
+TtyPicture Picture;
+std::vector<uint8_t> CellsRead;
+uint32_t PaletteRead[256];
+std::string Output;
+int32_t RepaintsSeen = -1;
+
+int32_t cursor_shape_of(const TextCursor& cursor, int32_t font) {
+  int32_t height = font_cell_height(font);
+  if (height <= 0) height = 16;
+  const CursorRows rows = cursor_shape_rows(cursor.start, cursor.stop, height);
+  if (rows.first > rows.last) return 0;
+  return rows.last - rows.first + 1 >= height / 2 ? TTY_CURSOR_BLOCK : TTY_CURSOR_UNDERLINE;
+}
+
+void text_present(const ImageRecord* page) {
+  const uint8_t* cells = image_data(page);
+  const uint32_t* palette = image_palette(page);
+  if (cells == nullptr || palette == nullptr || page->width <= 0 || page->height <= 0) return;
+  const size_t bytes = size_t(page->width) * size_t(page->height) * 2;
+  CellsRead.resize(bytes);
+  page_bytes_copy(CellsRead.data(), cells, bytes);
+  page_bytes_copy(reinterpret_cast<uint8_t*>(PaletteRead),
+                  reinterpret_cast<const uint8_t*>(palette), sizeof PaletteRead);
+  const TextCursor cursor = page_cursor_read(page);
+  int32_t cx = cursor.column - 1, cy = cursor.row - 1;
+  if (cursor.pending_newline == 2 && cy < page->height - 1) {
+    cy += 1;
+    cx = 0;
+  }
+  const TtyPage copy{CellsRead.data(),
+                     PaletteRead,
+                     page->width,
+                     page->height,
+                     cursor.visible,
+                     cx,
+                     cy,
+                     cursor_shape_of(cursor, page->font),
+                     (load_acquire(FrameCounter) >> 3) & 1};
+  tty_text_present(View, copy, Output);
+}
+
+}  // namespace
+
+void tty_frame_prepare(ColourDepth depth) {
+  View.depth = depth;
+  Output.reserve(1 << 16);
+}
+
+void tty_frame_present(ImageRecord* page) {
+  if (page == nullptr) return;
+  const int32_t repaints = load_acquire(TerminalRepaints);
+  if (repaints != RepaintsSeen) {
+    RepaintsSeen = repaints;
+    tty_view_reset(View, load_relaxed(TerminalColumns), load_relaxed(TerminalRows));
+    tty_picture_reset(Picture, load_relaxed(TerminalColumns), load_relaxed(TerminalRows));
+  }
+  Output.clear();
+  if (page->is_text) {
+    text_present(page);
+  } else {
+    // The text view's picture of the terminal is gone once a picture is drawn over it.
+    View.valid = false;
+    tty_picture_present(Picture, page, Output);
+  }
+  if (page->is_text) Picture.valid = false;
+  if (Output.empty()) return;
+  std::lock_guard<std::mutex> guard(TerminalWriteLock);
+  // A box is up: what would have been written is written in full once it is down.
+  if (load_acquire(TerminalBoxOpen) != 0) return;
+  tty_write_all(Output.data(), Output.size());
+}

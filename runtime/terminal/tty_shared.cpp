@@ -1,0 +1,42 @@
+#include "runtime/terminal/tty_shared.h"
+
+#include "runtime/platform/platform.h"
+
+#include <cerrno>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+std::mutex TerminalWriteLock;
+std::atomic<int32_t> TerminalColumns{80};
+std::atomic<int32_t> TerminalRows{25};
+std::atomic<int32_t> TerminalRepaints{0};
+std::atomic<int32_t> TerminalBoxOpen{0};
+std::atomic<int32_t> TerminalBoxAnswer{0};
+
+int32_t tty_box_answer_of(int32_t box, int32_t code) {
+  if (box == TTY_BOX_OK) return code == 13 || code == 27 || code == ' ' ? IDOK : 0;
+  if (code == 'y' || code == 'Y' || code == 13) return IDYES;
+  if (code == 'n' || code == 'N' || code == 27) return IDNO;
+  return 0;
+}
+
+void tty_write_all(const char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(STDOUT_FILENO, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= size_t(n);
+  }
+}
+
+void tty_size_read(int32_t* columns, int32_t* rows) {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    *columns = size.ws_col;
+    *rows = size.ws_row;
+    return;
+  }
+  *columns = 80;
+  *rows = 25;
+}
