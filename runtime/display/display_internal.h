@@ -15,6 +15,8 @@ extern int64_t PresentedFrameOrder;
 // glutGet(GLUT_ELAPSED_TIME) at which the frame timer is next due; the event loop sleeps
 // until then when nothing else arrives.
 extern int32_t FrameTimerDueMs;
+constexpr int32_t FRAME_TIMER_MS = 8;
+constexpr int32_t FRAME_TIMER_IDLE_MS = 64;
 
 // ---- Callbacks, registered once by window start-up in this order ---------------------------
 void display_callback();

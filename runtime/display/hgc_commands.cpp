@@ -4,6 +4,7 @@
 #include "runtime/display/display.h"
 #include "runtime/display/renderer.h"
 #include "runtime/errors/errors.h"
+#include "runtime/platform/window_events.h"
 #include "runtime/util/shared_word.h"
 
 #include <algorithm>
@@ -124,7 +125,9 @@ void hgc_catch_up(HgcWalk& walk) {
 int32_t hgc_issue(int32_t type, int32_t source, int32_t destination, const void* parameters,
                   int32_t parameter_bytes) {
   hgc_remove_executed();
-  return hgc_append(type, source, destination, parameters, parameter_bytes);
+  const int32_t index = hgc_append(type, source, destination, parameters, parameter_bytes);
+  platform_window_wake();  // the window draws it now, not at its next timer tick
+  return index;
 }
 
 // A command whose successor is older than the last executed one lies wholly behind the

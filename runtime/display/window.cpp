@@ -138,8 +138,8 @@ void window_run(int argc, char** argv) {
   store_release(FramebufferObjectsAvailable, glewIsSupported("GL_EXT_framebuffer_object") ? 1 : 0);
 
   glutDisplayFunc(display_callback);
-  glutTimerFunc(8, frame_timer, 0);
-  FrameTimerDueMs = glutGet(GLUT_ELAPSED_TIME) + 8;
+  glutTimerFunc(FRAME_TIMER_MS, frame_timer, 0);
+  FrameTimerDueMs = glutGet(GLUT_ELAPSED_TIME) + FRAME_TIMER_MS;
   glutKeyboardFunc(on_key);
   glutKeyboardUpFunc(on_key_up);
   glutSpecialFunc(on_special);

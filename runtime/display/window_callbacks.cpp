@@ -94,12 +94,16 @@ void special_key_event(int special, bool down) {
   if (int32_t code = special_key_code(special)) key_forward(code, down);
 }
 
-// Asks for a repaint only when there is something new, so an idle window costs a timer
-// wake-up and two comparisons every 8 ms, not a redraw.
+// Asks for a repaint only when there is something new. Every 8 ms while there is; once
+// nothing is new the timer slows down, since whatever brings news wakes the window itself (a
+// published frame, a drawing command, an event of the window), and an idle window then
+// costs a wake-up every 64 ms instead of 125 a second.
 void frame_timer(int) {
-  if (display_has_news()) glutPostRedisplay();
-  glutTimerFunc(8, frame_timer, 0);
-  FrameTimerDueMs = glutGet(GLUT_ELAPSED_TIME) + 8;
+  const bool news = display_has_news();
+  if (news) glutPostRedisplay();
+  const int period = news ? FRAME_TIMER_MS : FRAME_TIMER_IDLE_MS;
+  glutTimerFunc(unsigned(period), frame_timer, 0);
+  FrameTimerDueMs = glutGet(GLUT_ELAPSED_TIME) + period;
 }
 
 void on_key(unsigned char c, int, int) { char_key_event(c, true); }
