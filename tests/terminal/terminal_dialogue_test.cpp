@@ -66,6 +66,16 @@ TEST(TerminalDialogue, ColoursOfCells) {
   EXPECT_EQ(q.written.find("38;2;"), std::string::npos);
 }
 
+// With no display and a terminal for input and output, the run-time takes the terminal by
+// itself: the alternate screen and the first question appear.
+TEST(TerminalDialogue, ChosenByItselfWithoutADisplay) {
+  PtyProgram p(25, 80);
+  ASSERT_TRUE(p.start({}, {"COLORTERM=truecolor"}));
+  ASSERT_TRUE(p.wait_until([&] { return p.written.find("\x1b[?25h") != std::string::npos; }));
+  EXPECT_NE(p.written.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_NE(p.written.find("Kerem adja meg"), std::string::npos);
+}
+
 // What a terminal sends for a key, and what INPUT makes of it (it ignores extended keys).
 TEST(TerminalDialogue, KeysAsBytesAndEscapeSequences) {
   const int prompt = int(DIALOGUE_NAME_PROMPT.size());
