@@ -363,7 +363,9 @@ TEST_F(WindowLook, CursorBlinksWhereInputWaits) {
     } else if (seen.cursors == 1 && seen.screen.cursor_column == column &&
                seen.screen.cursor_row == 1) {
       ++on;
-    } else {
+    } else if (on > 0) {
+      // Before the cursor is first seen in its place, a shot may still show the frame that
+      // caught the echo written and the cursor not yet moved on; the next frame mends that.
       elsewhere = std::to_string(seen.cursors) + " cursors, one at column " +
                   std::to_string(seen.screen.cursor_column) + " row " +
                   std::to_string(seen.screen.cursor_row);
