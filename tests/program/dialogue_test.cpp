@@ -7,6 +7,7 @@
 #include "tools/testkit/headless.h"
 
 #include "runtime/display/display.h"
+#include "runtime/input/input.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/protocol.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <initializer_list>
@@ -211,14 +213,25 @@ TEST(Dialogue, EndSignalDuringInputEndsWithoutPrompt) {
   }
 }
 
+// While set, INPUT's key wait holds before each look at the keyboard buffer. The hook is set
+// before the fork, so the child has it before its threads start.
+static std::atomic<int32_t> InputHeld{0};
+static void input_hold() {
+  while (load_acquire(InputHeld) != 0) platform_sleep_ms(1);
+}
+
 TEST(Dialogue, PauseHoldsTheProgramUntilTheNextKey) {
+  InputWaitHook = input_hold;
   HeadlessEnd end = headless_run([] {
     headless_wait_row(1, NAME_PROMPT);
-    // The line and Enter are queued, then Pause at once: INPUT still reads the queued keys,
-    // and the program stops at the boundary after the statement.
+    // The line and Enter are queued, then Pause, while INPUT is held (it takes typed-ahead
+    // keys faster than a script can press Pause after them): INPUT still reads the queued
+    // keys, and the program stops at the boundary after the statement.
+    store_release(InputHeld, 1);
     headless_type("Al\r");
     headless_key(100019);  // Pause
     headless_wait([] { return (load_acquire(PauseFlag) & 1) != 0; }, "the pause");
+    store_release(InputHeld, 0);
     headless_wait_row(1, NAME_PROMPT + "Al");
     platform_sleep_ms(300);
     // INPUT ended with Enter, but the program is held at the statement boundary.
@@ -228,6 +241,7 @@ TEST(Dialogue, PauseHoldsTheProgramUntilTheNextKey) {
     headless_wait_row(3, COUNT_PROMPT);
     headless_close_button();
   });
+  InputWaitHook = nullptr;
   expect_clean_exit(end, "pause");
 }
 
