@@ -5,6 +5,7 @@
 // cell of the screen, and the child reports the moment of each swap that shows the cell
 // changed. Counters: p50_ms, p95_ms, max_ms; and, as the baseline of the same run, the frame
 // period the picture is paced by (frame_period_ms: p50 should stay within it).
+#include "bench/latency.h"
 #include "runtime/display/frame_ring.h"
 #include "runtime/display/gl_calls.h"
 #include "runtime/frame/frame.h"
@@ -33,12 +34,6 @@ namespace {
 constexpr int32_t KEYS = 200;
 constexpr int32_t FRAME_PERIOD_MS = 33;  // the main loop's frame opportunities
 constexpr int ECHO_WAIT_MS = 5000;       // a key whose echo never shows ends the run
-
-int64_t now_ns() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 // ---- The child: the run-time with its window --------------------------------------------
 
@@ -103,11 +98,6 @@ void key_press(Display* x, KeyCode key) {
   XTestFakeKeyEvent(x, key, True, CurrentTime);
   XTestFakeKeyEvent(x, key, False, CurrentTime);
   XFlush(x);
-}
-
-double percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
 void BM_KeyToGlyph(benchmark::State& state) {

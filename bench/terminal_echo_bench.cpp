@@ -6,6 +6,7 @@
 //   the frame period the presenter is paced by (frame_period_ms).
 // - IdleAtInput: the whole process's processor time while it waits 10 s at the INPUT, in
 //   percent of one core (cpu_percent), beside the wall time (idle_ms).
+#include "bench/latency.h"
 #include "tools/testkit/child_process.h"
 
 #include <benchmark/benchmark.h>
@@ -33,12 +34,6 @@ constexpr int WAIT_MS = 10000;
 constexpr int IDLE_MS = 10000;
 // The end of the first whole frame: the cursor shown on the prompt's answer.
 const char FIRST_FRAME_END[] = "\x1b[?25h";
-
-int64_t now_ns() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 struct Terminal {
   pid_t pid = -1;
@@ -95,11 +90,6 @@ Terminal terminal_at_input() {
   if (output_wait(t, FIRST_FRAME_END, seen, WAIT_MS)) return t;
   terminal_end(t);
   return Terminal{};
-}
-
-double percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
 }
 
 void KeyToEcho(benchmark::State& state) {

@@ -35,17 +35,7 @@ int32_t box_unattended_answer(uint32_t type) {
   return answer != 0 ? answer : IDNO;
 }
 
-// Writes all of a text to a file descriptor; stops quietly when it cannot.
-void write_all(int fd, const char* text, size_t length) {
-  while (length > 0) {
-    ssize_t n = write(fd, text, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text += n;
-    length -= size_t(n);
-  }
-}
-void write_text(int fd, const char* text) { write_all(fd, text, std::strlen(text)); }
+void write_text(int fd, const char* text) { platform_write_all(fd, text, std::strlen(text)); }
 
 // Reads one line from the terminal on stdin, without the new-line. Plain read() rather than
 // stdio: a thread waiting here must hold no stdio lock that a process exit would need.

@@ -82,6 +82,10 @@ std::string platform_executable_path();
 int32_t platform_change_directory(const char* path);
 // Runs fn on a new detached thread with the default stack size. False if none could start.
 bool platform_thread_start(void (*fn)());
+// Writes all the bytes to a file descriptor, again after an interruption; stops quietly
+// when it cannot (a reader that went away is not the writer's error). Safe in a signal
+// handler.
+void platform_write_all(int fd, const char* bytes, size_t length);
 // Ends the process at once with the exit code: no destructors, no waiting for threads.
 // The exit hook, when one is set, runs first.
 [[noreturn]] void platform_exit(int32_t code);

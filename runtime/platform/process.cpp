@@ -2,6 +2,7 @@
 #include "runtime/platform/platform.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -23,6 +24,16 @@ bool platform_thread_start(void (*fn)()) {
     return true;
   } catch (...) {
     return false;
+  }
+}
+
+void platform_write_all(int fd, const char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= size_t(n);
   }
 }
 

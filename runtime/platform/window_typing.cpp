@@ -3,6 +3,7 @@
 // so that a key that typed ő is let go as ő whatever the modifiers did meanwhile.
 #include "runtime/platform/window_typing.h"
 #include "runtime/platform/window_events.h"
+#include "runtime/util/code_page.h"
 
 #include <X11/Xutil.h>
 #include <X11/Xlocale.h>
@@ -75,18 +76,8 @@ char32_t keysym_character(KeySym keysym) {
 
 // The first character of UTF-8 text, 0 for none or a malformed one.
 char32_t utf8_first(const char* text, int length) {
-  if (length <= 0) return 0;
-  auto byte = [&](int i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(0);
-  if (lead < 0x80) return lead;
-  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (extra < 0 || length < extra + 1) return 0;
-  char32_t c = lead & (0x3F >> extra);
-  for (int i = 1; i <= extra; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    c = c << 6 | (byte(i) & 0x3F);
-  }
-  return c;
+  char32_t c = 0;
+  return utf8_decode(reinterpret_cast<const uint8_t*>(text), length, &c) > 0 ? c : 0;
 }
 
 // The key's Latin-1 byte under its modifiers (as Unicode), or 0.

@@ -97,22 +97,14 @@ Parse csi_parse(const uint8_t* b, int32_t n) {
   return {NEED_MORE, {}};
 }
 
-// One UTF-8 character from b[0]; its length, or 1 with code 0 for a byte that cannot start
-// or continue one.
+// One UTF-8 character from b[0]; bytes that make none are dropped.
 Parse utf8_parse(const uint8_t* b, int32_t n) {
-  const uint8_t lead = b[0];
-  int32_t extra = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
-  if (extra < 0 || lead > 0xF4) return {1, {0, 0}};
-  char32_t c = lead & (0x3F >> extra);
-  for (int32_t i = 1; i <= extra; ++i) {
-    if (i >= n) return {NEED_MORE, {}};
-    if ((b[i] & 0xC0) != 0x80) return {i, {0, 0}};  // cut short: the next byte starts anew
-    c = c << 6 | (b[i] & 0x3F);
-  }
-  const char32_t smallest[4] = {0, 0x80, 0x800, 0x10000};
-  if (c < smallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {extra + 1, {0, 0}};
+  char32_t c = 0;
+  const int32_t length = utf8_decode(b, n, &c);
+  if (length == 0) return {NEED_MORE, {}};
+  if (length < 0) return {-length, {0, 0}};
   const int32_t code = cp437_from_unicode(c);
-  return {extra + 1, {code == CP437_NONE || code < 32 ? 0 : code, 0}};
+  return {length, {code == CP437_NONE || code < 32 ? 0 : code, 0}};
 }
 
 // A control character or a printable ASCII one.

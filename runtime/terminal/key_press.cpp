@@ -2,6 +2,7 @@
 
 #include "runtime/display/display.h"
 #include "runtime/input/keyboard.h"
+#include "runtime/platform/platform.h"
 
 #include <deque>
 
@@ -18,4 +19,8 @@ void terminal_key_press(TerminalKey key) {
 
 void terminal_key_keep(TerminalKey key, void* deque) {
   static_cast<std::deque<TerminalKey>*>(deque)->push_back(key);
+}
+
+void terminal_reader_idle() {
+  for (;;) platform_sleep_ms(1000);
 }

@@ -27,31 +27,17 @@
 
 namespace {
 
-constexpr int32_t KEYS_IN_BUFFER_MAX = 14;  // the BIOS buffer holds 15; one spare
-constexpr size_t KEYS_WAITING_MAX = 4096;   // parsed keys held before reading more
-constexpr int32_t ESCAPE_WAIT_MS = 50;      // a lone Escape: nothing followed it meanwhile
 constexpr int32_t POLL_MS = 10;
 
 // 0 while rows may be written; 1 once the last rows are being written. Writers: the
-// process's end (exchange). Readers: the program thread's scroll hook (acquire).
+// process.s end (compare-and-swap). Readers: the program thread's scroll hook (acquire).
 std::atomic<int32_t> PipeEnded{0};
-
-// Writes all of it; a reader that went away is not an error of the program's.
-void output_write(const char* bytes, size_t length) {
-  while (length > 0) {
-    ssize_t n = write(STDOUT_FILENO, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    length -= size_t(n);
-  }
-}
 
 void row_write(const uint8_t* cells, int32_t columns) {
   char line[256 * 3 + 1];
   for (int32_t at = 0; at < columns; at += 256) {
     const int32_t part = columns - at < 256 ? columns - at : 256;
-    output_write(line, row_utf8(cells + 2 * at, part, line, sizeof line));
+    platform_write_all(STDOUT_FILENO, line, row_utf8(cells + 2 * at, part, line, sizeof line));
   }
 }
 
@@ -82,26 +68,13 @@ void pipe_end() {
 // A box has nobody to answer it: its text goes to the error output, and the answer is the
 // one that goes on least (OK, or No).
 int32_t pipe_box(const char* text, const char* caption, uint32_t type) {
-  const char* parts[] = {caption, "\n", text, "\n"};
-  for (const char* part : parts) {
-    size_t length = std::strlen(part);
-    while (length > 0) {
-      ssize_t n = write(STDERR_FILENO, part, length);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      part += n;
-      length -= size_t(n);
-    }
-  }
+  for (const char* part : {caption, "\n", text, "\n"})
+    platform_write_all(STDERR_FILENO, part, std::strlen(part));
   return (type & 0xF) == MB_YESNO ? IDNO : IDOK;
 }
 
 // Nothing to draw: the text leaves through the rows.
 void pipe_frame(ImageRecord*) {}
-
-[[noreturn]] void idle_for_good() {
-  for (;;) platform_sleep_ms(1000);
-}
 
 }  // namespace
 
@@ -128,7 +101,7 @@ void pipe_run() {
       // waits for another: what the keys made it print is all on the screen by then.
       if (key_queue_count() == 0 && load_acquire(ProgramAwaitsKey) == 1) {
         window_event_hook(1, 0, 0);
-        idle_for_good();
+        terminal_reader_idle();
       }
       platform_sleep_ms(POLL_MS);
       continue;

@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr int32_t KEYS_IN_BUFFER_MAX = 14;  // the BIOS buffer holds 15; one spare
-constexpr size_t KEYS_WAITING_MAX = 4096;   // parsed keys held before reading more
-constexpr int32_t ESCAPE_WAIT_MS = 50;      // a lone Escape: nothing followed it meanwhile
 constexpr int32_t BUFFER_FULL_POLL_MS = 1;  // a paste: room comes as the program takes keys
 
 // Set by start-up when standard input's settings could not be taken: served as a pipe.
@@ -64,17 +61,13 @@ void box_key(int32_t box, TerminalKey key) {
   platform_word_wake(TerminalBoxAnswer);
 }
 
-[[noreturn]] void idle_for_good() {
-  for (;;) platform_sleep_ms(1000);
-}
-
 // The terminal is gone: the program ends as through the close button, and a box still up
 // answers as closed.
 [[noreturn]] void terminal_lost() {
   const int32_t box = load_acquire(TerminalBoxOpen);
   if (box != 0) box_key(box, TerminalKey{TERMINAL_KEY_CLOSE, 0});
   window_event_hook(1, 0, 0);
-  idle_for_good();
+  terminal_reader_idle();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -98,7 +99,7 @@ int32_t tty_box(const char* text, const char* caption, uint32_t type) {
     const std::string drawing = tty_box_drawing(text, caption, yes_no,
                                                 load_relaxed(TerminalColumns),
                                                 load_relaxed(TerminalRows));
-    tty_write_all(drawing.data(), drawing.size());
+    platform_write_all(STDOUT_FILENO, drawing.data(), drawing.size());
   }
   int32_t answer = 0;
   while (answer == 0) {

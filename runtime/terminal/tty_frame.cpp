@@ -7,6 +7,7 @@
 
 #include "runtime/display/display.h"
 #include "runtime/display/frame_production.h"
+#include "runtime/platform/platform.h"
 #include "runtime/screen/fonts.h"
 #include "runtime/screen/screen.h"
 #include "runtime/terminal/tty_picture.h"
@@ -15,6 +16,7 @@
 #include "runtime/util/shared_word.h"
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -89,5 +91,5 @@ void tty_frame_present(ImageRecord* page) {
   std::lock_guard<std::mutex> guard(TerminalWriteLock);
   // A box is up: what would have been written is written in full once it is down.
   if (load_acquire(TerminalBoxOpen) != 0) return;
-  tty_write_all(Output.data(), Output.size());
+  platform_write_all(STDOUT_FILENO, Output.data(), Output.size());
 }

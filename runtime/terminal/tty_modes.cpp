@@ -2,6 +2,7 @@
 // read afterwards, from whichever thread (or signal handler) ends the process.
 #include "runtime/terminal/tty_modes.h"
 
+#include "runtime/platform/platform.h"
 #include "runtime/terminal/tty_shared.h"
 
 #include <cerrno>
@@ -32,13 +33,13 @@ bool tty_modes_take() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
-  tty_write_all(ENTER, sizeof ENTER - 1);
+  platform_write_all(STDOUT_FILENO, ENTER, sizeof ENTER - 1);
   return true;
 }
 
 void tty_modes_give_back() {
   const int saved_errno = errno;
-  tty_write_all(LEAVE, sizeof LEAVE - 1);
+  platform_write_all(STDOUT_FILENO, LEAVE, sizeof LEAVE - 1);
   if (SavedValid) tcsetattr(STDIN_FILENO, TCSADRAIN, &Saved);
   errno = saved_errno;
 }

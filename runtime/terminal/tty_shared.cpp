@@ -20,16 +20,6 @@ int32_t tty_box_answer_of(int32_t box, int32_t code) {
   return 0;
 }
 
-void tty_write_all(const char* bytes, size_t length) {
-  while (length > 0) {
-    const ssize_t n = write(STDOUT_FILENO, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    length -= size_t(n);
-  }
-}
-
 void tty_size_read(int32_t* columns, int32_t* rows) {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {

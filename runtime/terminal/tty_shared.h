@@ -38,9 +38,5 @@ extern std::atomic<int32_t> TerminalBoxAnswer;
 // (Yes or OK), Escape (No or OK).
 int32_t tty_box_answer_of(int32_t box, int32_t code);
 
-// Writes all of it to standard output; a terminal that went away is not the program's error.
-// write() only: safe in a signal handler.
-void tty_write_all(const char* bytes, size_t length);
-
 // The terminal's size from the system; 80 x 25 when it cannot say.
 void tty_size_read(int32_t* columns, int32_t* rows);

@@ -91,3 +91,26 @@ int32_t cp437_from_unicode(char32_t c) {
   }
   return CP437_NONE;
 }
+
+int32_t utf8_decode(const uint8_t* bytes, int32_t count, char32_t* c) {
+  if (count <= 0) return 0;
+  const uint8_t lead = bytes[0];
+  if (lead < 0x80) {
+    *c = lead;
+    return 1;
+  }
+  const int32_t extra = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 && lead < 0xF0 ? 2
+                        : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
+  if (extra < 0) return -1;
+  char32_t value = lead & (0x3F >> extra);
+  for (int32_t i = 1; i <= extra; ++i) {
+    if (i >= count) return 0;
+    if ((bytes[i] & 0xC0) != 0x80) return -i;
+    value = value << 6 | (bytes[i] & 0x3F);
+  }
+  constexpr char32_t SMALLEST[4] = {0, 0x80, 0x800, 0x10000};
+  if (value < SMALLEST[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    return -(extra + 1);
+  *c = value;
+  return extra + 1;
+}

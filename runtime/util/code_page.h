@@ -17,3 +17,9 @@ char32_t unicode_from_cp437(uint8_t code);
 // Latin-2 letter the code page lacks, the nearest letter it has (a double acute becomes the
 // diaeresis, any other accent is dropped). CP437_NONE for anything else.
 int32_t cp437_from_unicode(char32_t c);
+
+// One character at the start of UTF-8 bytes: the number of bytes it takes, with *c set; 0
+// when the bytes end before the character does; -n when the first n bytes are no character
+// (a stray continuation, a cut sequence, an overlong form, a surrogate, beyond U+10FFFF) and
+// are best dropped, the next byte starting anew.
+int32_t utf8_decode(const uint8_t* bytes, int32_t count, char32_t* c);
