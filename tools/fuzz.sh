@@ -12,7 +12,7 @@ seconds=${1:-}
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 SECONDS" >&2; exit 2; }
 
 # Each target with the program that writes its seeds.
-targets=("chain_receive_fuzz chain_seeds")
+targets=("chain_receive_fuzz chain_seeds" "basc_front_fuzz basc_seeds")
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

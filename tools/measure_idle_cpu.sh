@@ -6,7 +6,7 @@
 # Prints the CPU time used and the share of one core, and each thread's part.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exe=${1:-build/default/program/csillag}
+exe=${1:-build/default/csillag}
 seconds=${2:-5}
 [ -x "$exe" ] || { echo "no executable at $exe (build first)" >&2; exit 2; }
 

@@ -23,11 +23,13 @@ set -euo pipefail
 #   clang libclang-rt-14-dev                        fuzz targets (libFuzzer) and sanitizer runtimes
 #   libvterm-dev                                    a terminal emulator: the terminal tests read
 #                                                   the program's screen through it
+#   python3-pcbasic                                 a GW-BASIC emulator: basc's tests compare the
+#                                                   output of their GW-BASIC programs with it
 PACKAGES=(build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   freeglut3-dev libglew-dev libglu1-mesa-dev libx11-dev libxi-dev libsdl2-dev
   console-data libgl1-mesa-dri xvfb xdotool x11-utils x11-apps x11-xkb-utils xfonts-base
-  libxtst-dev clang libclang-rt-14-dev libvterm-dev)
+  libxtst-dev clang libclang-rt-14-dev libvterm-dev python3-pcbasic)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

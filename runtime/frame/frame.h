@@ -51,6 +51,11 @@ void timer_table_grow(int32_t count);
 float timer_single();
 double timer_double(double accuracy);
 
+// DATE$ ("MM-DD-YYYY") and TIME$ ("HH:MM:SS"), local time, as new temporaries.
+struct BasicString;
+BasicString* date_text();
+BasicString* time_text();
+
 // ---- Start-up and shutdown ---------------------------------------------------------------
 // The process entry: start-up, the threads, the window and its event loop. Never returns.
 [[noreturn]] void startup_main(int argc, char** argv, void (*program)(int32_t));

@@ -19,6 +19,7 @@
 #include "runtime/util/shared_word.h"
 #include "runtime/util/thread_owner.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -77,7 +78,11 @@ void startup_tables(int argc, char** argv) {
   key_trap_defaults();
   timer_record_zero_init();
 
-  std::string folder = startup_folder_of(platform_executable_path());
+  // The program starts in its executable's folder, or in the one CSILLAG_START_FOLDER
+  // names: `basc --run` keeps the executable in a cache, and the program's files are beside
+  // its source.
+  const char* start = std::getenv("CSILLAG_START_FOLDER");
+  std::string folder = start && *start ? std::string(start) : startup_folder_of(platform_executable_path());
   if (!folder.empty()) platform_change_directory(folder.c_str());
 
   EnvironmentCount = 0;

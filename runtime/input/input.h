@@ -44,6 +44,17 @@ void input_statement(int32_t count, uint8_t newline);
 // parked, and in tests that want INPUT as a fresh process has it.
 void input_copies_release();
 
+// SLEEP n: waits n seconds or until a key is pressed, whichever is first; without n (or with
+// n of 0 or less), until a key is pressed. It wakes the moment a key arrives, and the key
+// stays in the keyboard buffer for the program to read. A key typed ahead counts as one
+// pressed now: while the buffer holds a key SLEEP returns at once, as a loop waiting for
+// INKEY$ would, so that keys typed or pasted during a long computation are never lost on
+// it (a program that wants a fresh key empties the buffer first). A trapped event (ON
+// TIMER, ON KEY) or the Pause key ends it too, to be served at the statement's end.
+// Does nothing while an error is pending. Returns early, as INPUT does, when StopRequest is
+// set: the caller parks.
+void sleep_statement(int32_t seconds, bool given);
+
 // ---- Test hooks ----------------------------------------------------------------------------
 // Called once per pass of the key wait, before the poll; lets a test type the next key and
 // inspect the editor between keys. Null (the default) in the program.

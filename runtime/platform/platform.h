@@ -59,6 +59,14 @@ PlatformKeyState platform_key_state();
 int64_t platform_clock_ms();
 // Milliseconds since local midnight, now, at millisecond resolution (0 if unavailable).
 int32_t platform_time_of_day_ms();
+// The local date (days since 1970-01-01) and the milliseconds since local midnight, both
+// from one reading of the system clock, so that they agree at midnight (0, 0 if
+// unavailable).
+struct PlatformLocalTime {
+  int32_t days;
+  int32_t ms;
+};
+PlatformLocalTime platform_local_time();
 void platform_sleep_ms(int32_t ms);  // 0 only yields the processor
 void platform_yield();
 // Sleeps while `word` holds `expected`, at most timeout_ms; returns at once when it holds

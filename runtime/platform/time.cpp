@@ -3,6 +3,7 @@
 // shared word until another thread changes it.
 #include "runtime/platform/platform.h"
 
+#include <chrono>
 #include <climits>
 #include <ctime>
 #include <linux/futex.h>
@@ -25,15 +26,21 @@ const int64_t ProcessStartMs = monotonic_ms();
 
 int64_t platform_clock_ms() { return monotonic_ms() - ProcessStartMs; }
 
-int32_t platform_time_of_day_ms() {
+PlatformLocalTime platform_local_time() {
   timespec ts{};
-  if (clock_gettime(CLOCK_REALTIME, &ts) != 0) return 0;
+  if (clock_gettime(CLOCK_REALTIME, &ts) != 0) return {0, 0};
   tm local{};
   time_t seconds = ts.tv_sec;
-  if (localtime_r(&seconds, &local) == nullptr) return 0;
-  return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 +
-         int32_t(ts.tv_nsec / 1000000);
+  if (localtime_r(&seconds, &local) == nullptr) return {0, 0};
+  using namespace std::chrono;
+  const year_month_day date{year{local.tm_year + 1900}, month{unsigned(local.tm_mon + 1)},
+                            day{unsigned(local.tm_mday)}};
+  return {int32_t(sys_days{date}.time_since_epoch().count()),
+          ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 +
+              int32_t(ts.tv_nsec / 1000000)};
 }
+
+int32_t platform_time_of_day_ms() { return platform_local_time().ms; }
 
 void platform_sleep_ms(int32_t ms) {
   if (ms <= 0) {

@@ -1,7 +1,6 @@
 // PRINT: text at the cursor of the WritePage with wrapping at the right edge, the pending
 // new line of a line that ended exactly at the edge, the control characters, the check
 // that moves an item to a new line, and the comma's print zones.
-#include "runtime/platform/platform.h"
 #include "runtime/screen/fonts.h"
 #include "runtime/screen/screen_internal.h"
 #include "runtime/strings/strings.h"
@@ -108,7 +107,7 @@ void print_text(const uint8_t* chars, int32_t length, bool newline) {
     wrapped = false;
     switch (c) {
       case 7:
-        platform_sleep_ms(250);
+        bell_sound();
         break;
       case 9:
         wrapped = tab_put(r, may_park);

@@ -350,6 +350,19 @@ int32_t print_width(const BasicString* s, int32_t handle, bool given);
 int32_t print_width_text(const uint8_t* chars, int32_t length, int32_t handle, bool given);
 // Advance in pixels of one glyph of the WritePage's font.
 int32_t glyph_advance(uint8_t code);
+// PRINT's TAB(n): spaces up to column n (below 1 counts as 1; beyond the last column, n
+// wraps round the line), on the next line when the cursor is past it already.
+void print_tab(int32_t column);
+// PRINT's SPC(n): n spaces (a count beyond the line's width wraps round it; below 0 is 0).
+void print_spaces(int32_t count);
+// LOCATE: flags bits 0 to 4 tell which of row, column, cursor (0 hidden, 1 shown) and the
+// cursor's first and last scan lines are given. A value outside the page is error 5.
+void locate(int32_t row, int32_t column, int32_t cursor, int32_t start, int32_t stop, int32_t flags);
+// BEEP: the bell, as PRINT sounds CHR$(7).
+void beep();
+// POS and CSRLIN: the WritePage's cursor column and row.
+int16_t cursor_column_get();
+int16_t cursor_row_get();
 
 // ---- Test hooks ------------------------------------------------------------------------
 // fault_arm(ImageMemoryFault, n) makes the n-th next allocation of image memory (pixels,

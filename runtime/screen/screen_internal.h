@@ -10,6 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// ---- The bell ----------------------------------------------------------------------------
+// BEEP's and CHR$(7)'s pause; draws nothing and moves no cursor.
+void bell_sound();
+
 // ---- Modes -------------------------------------------------------------------------------
 struct ModeShape {
   int32_t mode;

@@ -28,7 +28,7 @@ void area_used_set_to_end_of(const BasicString* d) {
 }
 
 void copy_in_place(BasicString* d, const BasicString* s) {
-  if (s->length > 0) std::memmove(d->chars, s->chars, size_t(s->length));
+  characters_copy(d->chars, s->chars, size_t(s->length));
   d->length = s->length;
 }
 
@@ -100,7 +100,7 @@ BasicString* string_assign(BasicString* d, BasicString* s) {
   if (d == s) return d;  // nothing changes; a temporary must not consume itself
   if (d->is_fixed_length) {
     int32_t n = s->length < d->length ? s->length : d->length;
-    if (n > 0) std::memmove(d->chars, s->chars, size_t(n));
+    if (n > 0) characters_copy(d->chars, s->chars, size_t(n));
     if (n < d->length) std::memset(d->chars + n, ' ', size_t(d->length - n));
   } else if (d->is_borrowed) {
     borrowed_destination_own(d, s);

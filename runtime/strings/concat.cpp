@@ -2,8 +2,6 @@
 // temporary holds both, and both operands are consumed.
 #include "runtime/strings/strings_internal.h"
 
-#include <cstring>
-
 BasicString* string_concat(BasicString* left, BasicString* right) {
   if (right->length == 0) return left;
   if (left->length == 0) return right;
@@ -12,8 +10,8 @@ BasicString* string_concat(BasicString* left, BasicString* right) {
   uint32_t total = uint32_t(left->length) + uint32_t(right->length);
   BasicString* joined = string_new(total, 1);
   // The operands are read only now: making the result may have moved them.
-  std::memcpy(joined->chars, left->chars, size_t(left->length));
-  std::memcpy(joined->chars + left->length, right->chars, size_t(right->length));
+  characters_copy(joined->chars, left->chars, size_t(left->length));
+  characters_copy(joined->chars + left->length, right->chars, size_t(right->length));
   operand_consume(left);
   if (right != left) operand_consume(right);
   return joined;

@@ -8,7 +8,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstring>
 
 StringHeapRecord StringHeap{};
 
@@ -21,6 +20,7 @@ size_t heap_offset_of(const uint8_t* chars) {
 // Reallocates the heap to `size` bytes and re-points every live heap string.
 void heap_grow(size_t size) {
   uintptr_t old_start = uintptr_t(StringHeap.start);
+  StringBytesCopied += StringHeap.size;  // what a reallocation may carry over
   auto* start = static_cast<uint8_t*>(memory_resize(StringHeap.start, size));
   if (!start) error_critical(CRITICAL_HEAP_GROW);
   StringHeap.start = start;
@@ -44,7 +44,7 @@ void heap_compact(size_t r) {
       if (s == DEAD_SLOT) continue;
       size_t at = heap_offset_of(s->chars);
       if (at > cursor + STRING_SLACK) {  // gaps of up to 32 bytes stay
-        if (s->length > 0) std::memmove(StringHeap.start + cursor, s->chars, size_t(s->length));
+        characters_copy(StringHeap.start + cursor, s->chars, size_t(s->length));
         s->chars = StringHeap.start + cursor;
         at = cursor;
       }

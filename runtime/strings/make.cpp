@@ -1,5 +1,6 @@
 // Making strings: borrowed temporaries over literals and buffers, fixed-length strings over
-// buffers, and the new temporaries of STRING$, SPACE$, CHR$ and COMMAND$.
+// buffers, and the new temporaries of STRING$ (of a code or of a string), SPACE$, CHR$ and
+// COMMAND$.
 #include "runtime/errors/errors.h"
 #include "runtime/strings/strings_internal.h"
 
@@ -38,6 +39,18 @@ BasicString* string_repeat(int32_t count, int32_t code) {
   return s;
 }
 
+BasicString* string_repeat_first(int32_t count, BasicString* s) {
+  if (s->length == 0) {
+    operand_consume(s);
+    error_raise(5);
+    return string_new(0, 1);
+  }
+  const int32_t code = s->chars[0];
+  // Consumed before the result is made, so that a released newest string's space serves.
+  operand_consume(s);
+  return string_repeat(count, code);
+}
+
 BasicString* string_spaces(int32_t count) { return string_repeat(count, ' '); }
 
 BasicString* string_char(int32_t code) {
@@ -53,14 +66,14 @@ BasicString* string_char(int32_t code) {
 BasicString* string_command_line() {
   if (!CommandLine) return string_new(0, 1);
   BasicString* s = string_new(uint32_t(CommandLine->length), 1);
-  if (s->length) std::memcpy(s->chars, CommandLine->chars, size_t(s->length));
+  characters_copy(s->chars, CommandLine->chars, size_t(s->length));
   return s;
 }
 
 BasicString* operand_copy_part(BasicString* s, int32_t from, int32_t n) {
   BasicString* copy = string_new(uint32_t(n), 1);
   // Read s only now: making the copy may have compacted the heap and moved s.
-  if (n > 0) std::memcpy(copy->chars, s->chars + from, size_t(n));
+  characters_copy(copy->chars, s->chars + from, size_t(n));
   operand_consume(s);
   return copy;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 FaultCountdown StringMemoryFault;
+uint64_t StringBytesCopied = 0;
 
 void* memory_obtain(size_t bytes, bool zeroed) {
   if (fault_next(StringMemoryFault)) return nullptr;

@@ -24,6 +24,25 @@ BasicString* text_from_single(float value);
 BasicString* text_from_double(double value);
 BasicString* text_from_extended(long double value);
 
+// PRINT's text of a number: the STR$ text above followed by one space.
+BasicString* text_for_print_int16(int16_t value);
+BasicString* text_for_print_int32(int32_t value);
+BasicString* text_for_print_single(float value);
+BasicString* text_for_print_double(double value);
+
+// HEX$ and OCT$ of the 16-bit pattern of an INTEGER or the 32-bit pattern of a LONG:
+// upper-case digits without leading zeros ("0" for 0). New temporaries.
+BasicString* text_hex16(uint16_t value);
+BasicString* text_hex32(uint32_t value);
+BasicString* text_octal16(uint16_t value);
+BasicString* text_octal32(uint32_t value);
+
+// VAL: the number at the start of the text, as BASIC reads one (blanks, tabs and line
+// feeds anywhere are skipped; a sign, digits, a point, an exponent with E or D; &H and &O
+// constants), up to the first character that cannot continue it; 0 when none. A value
+// beyond DOUBLE's range is error 6. The string is not consumed.
+double string_value(const BasicString* s);
+
 // Kinds of constant that parse_radix_constant recognises.
 constexpr int32_t RADIX_NONE = 0;
 constexpr int32_t RADIX_HEX = 1;

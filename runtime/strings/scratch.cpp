@@ -37,6 +37,18 @@ void* scratch_alloc(size_t size) {
   return ScratchStack.base;
 }
 
+void* scratch_alloc_aligned(size_t size, size_t alignment) {
+  const size_t room = size_t(ScratchStack.limit - ScratchStack.top);
+  const size_t padding = size_t(-uintptr_t(ScratchStack.top)) & (alignment - 1);
+  if (padding + size < room) {
+    ScratchStack.top += padding;
+    return scratch_alloc(size);
+  }
+  // Too little room: a new block, whose start the system aligns for any type. Asking for no
+  // less than the room left makes scratch_alloc take one.
+  return scratch_alloc(size < room ? room : size);
+}
+
 void scratch_reset(void* mark) {
   uintptr_t m = uintptr_t(mark);
   if (m >= uintptr_t(ScratchStack.base) && m <= uintptr_t(ScratchStack.limit))

@@ -1,10 +1,9 @@
 // The segment string area: strings inside the emulated conventional memory (segment 0x0050)
 // whose 4-byte descriptors, growing down from the top of the segment, BASIC code can read at
 // 16-bit addresses. Characters grow up from offset 256 with no slack; the segment never grows.
+// FRE("") counts its free space.
 #include "runtime/errors/errors.h"
 #include "runtime/strings/strings_internal.h"
-
-#include <cstring>
 
 SegmentAreaRecord SegmentStringArea{};
 
@@ -49,7 +48,7 @@ void segment_compact(size_t r) {
     BasicString* s = SegmentStringList.slots[i];
     if (s == DEAD_SLOT) continue;
     if (segment_offset_of(s->chars) != cursor) {
-      if (s->length > 0) std::memmove(area.start + cursor, s->chars, size_t(s->length));
+      characters_copy(area.start + cursor, s->chars, size_t(s->length));
       s->chars = area.start + cursor;
       segment_descriptor_write(s);
     }
@@ -79,4 +78,11 @@ BasicString* string_new_in_segment(uint32_t length, uint8_t temporary) {
   else
     segment_descriptor_attach(s, CRITICAL_SEGMENT_DESCRIPTOR);
   return s;
+}
+
+int32_t string_space_free() {
+  // As BASIC did, the count collects the garbage first: the figure is what a new string
+  // could really take, not what happens to lie beyond the last one.
+  segment_compact(0);
+  return SegmentStringArea.top - SegmentStringArea.used;
 }

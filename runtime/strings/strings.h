@@ -99,6 +99,9 @@ void string_list_remove(StringList& list, BasicString* s);
 // Bump allocation of fixed-size storage (numeric variables, records, procedure locals). The
 // storage is not cleared. Blocks are never given back.
 void* scratch_alloc(size_t size);
+// The same at an address that is a multiple of `alignment` (a power of two, at most 16):
+// padding goes before the storage when the top is not at one.
+void* scratch_alloc_aligned(size_t size, size_t alignment);
 // Returns the scratch stack to a mark taken from its top; a mark outside the current block
 // resets to the block's start.
 void scratch_reset(void* mark);
@@ -119,6 +122,9 @@ BasicString* string_spaces(int32_t count);
 // CHR$: a code outside 0..255 raises error 5 and gives an empty temporary.
 BasicString* string_char(int32_t code);
 
+// LEN.
+inline int32_t string_length(const BasicString* s) { return s->length; }
+
 // ---- Assignment and concatenation ---------------------------------------------------------
 // Gives `destination` the characters of `source` and returns it. The source is consumed: a
 // temporary source is released (or, when it lives in the same area, its characters are taken
@@ -129,6 +135,37 @@ BasicString* string_assign(BasicString* destination, BasicString* source);
 // left + right. An empty operand returns the other one itself, unconsumed; otherwise a new
 // temporary, and both operands are consumed.
 BasicString* string_concat(BasicString* left, BasicString* right);
+// destination = destination + source (S$ = S$ + X$), in amortised constant time per
+// character: the destination grows in place when nothing live follows it, and otherwise
+// moves to the end of its area with as much room again behind it, so that a program
+// building a string one character at a time does linear work in all. The source is consumed
+// as by string_assign; it may be the destination itself. The destination's descriptor never
+// changes; its characters may move, and so may those of every other string of its area. A
+// fixed-length destination keeps its length (and so its value); a borrowed one becomes a
+// heap string of its own. Does nothing while an error is pending: the source is then left
+// to the statement-end sweep.
+BasicString* string_append(BasicString* destination, BasicString* source);
+// SWAP of two string variables: each takes the other's value. Two heap strings, or two
+// segment strings, exchange their characters and list slots without copying; other pairs
+// copy, a fixed-length string keeping its length and a borrowed one becoming a heap string
+// of its own. Neither is consumed. Does nothing while an error is pending.
+void string_swap(BasicString* a, BasicString* b);
+// STRING$(n, s$): n copies of the first character of s$ (error 5 and an empty temporary
+// when s$ is empty); a temporary s$ is consumed either way. A negative n gives "".
+BasicString* string_repeat_first(int32_t count, BasicString* s);
+
+// A DEF FN's string parameter while the function runs. take: a temporary argument leaves
+// the temporaries list and becomes the function's own (true), so that no operation of the
+// body consumes it and the body may use it more than once; a variable stays as it is
+// (false). give, with take's answer, after the body: an owned parameter that is the result
+// itself becomes a temporary again, registered above every mark the caller holds; any
+// other owned parameter is released. The result stays valid either way.
+bool string_parameter_take(BasicString* parameter);
+void string_parameter_give(BasicString* parameter, bool owned, BasicString* result);
+
+// FRE(""): the free bytes of string space as BASIC counts it, between the characters and
+// the descriptors of the segment string area, after compacting it (segment strings move).
+int32_t string_space_free();
 
 // ---- Substring and case functions ----------------------------------------------------------
 // Each returns its operand itself when the value does not change, changes a reusable

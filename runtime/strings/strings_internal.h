@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // ---- Sizes and constants -----------------------------------------------------------------
 constexpr int32_t DESCRIPTOR_BLOCK_RECORDS = 65536;
@@ -44,6 +45,17 @@ extern FaultCountdown StringMemoryFault;
 void* memory_obtain(size_t bytes, bool zeroed);  // null on failure
 void* memory_resize(void* block, size_t bytes);  // null on failure; the old block stays
 void memory_free(void* block);
+
+// ---- Copying characters --------------------------------------------------------------------
+// Every copy of characters from one string's place to another's goes through here (the
+// ranges may overlap) and is counted, with the old heap at each reallocation, so that a test
+// can tell what a run of operations costs in copying: linear or quadratic.
+extern uint64_t StringBytesCopied;
+inline void characters_copy(uint8_t* to, const uint8_t* from, size_t n) {
+  if (n == 0) return;
+  std::memmove(to, from, n);
+  StringBytesCopied += n;
+}
 
 // ---- Descriptor pool -----------------------------------------------------------------------
 struct DescriptorBlock {

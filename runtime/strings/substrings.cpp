@@ -5,8 +5,6 @@
 #include "runtime/strings/strings_internal.h"
 #include "runtime/util/shared_word.h"
 
-#include <cstring>
-
 namespace {
 
 int32_t clamp_count(int32_t n, int32_t length) {
@@ -89,5 +87,5 @@ void string_mid_replace(BasicString* target, int32_t start, int32_t count, Basic
   if (c <= 0 || target->length < p || k >= source->length) return;
   if (c > target->length - p + 1) c = target->length - p + 1;
   if (c > source->length - k) c = source->length - k;
-  std::memmove(target->chars + (p - 1), source->chars + k, size_t(c));
+  characters_copy(target->chars + (p - 1), source->chars + k, size_t(c));
 }

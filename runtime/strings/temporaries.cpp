@@ -1,5 +1,6 @@
-// The temporaries of the running statement: registration in the TempStringList and the
-// statement-end sweep that releases everything registered at or above a mark.
+// The temporaries of the running statement: registration in the TempStringList, the
+// statement-end sweep that releases everything registered at or above a mark, and the
+// hand-over of a temporary argument to the DEF FN that takes it as a parameter.
 #include "runtime/errors/errors.h"
 #include "runtime/strings/strings_internal.h"
 
@@ -49,4 +50,20 @@ void string_temporaries_release(uint32_t mark) {
     BasicString* s = list.slots[--list.count];
     if (s != DEAD_SLOT) string_release(s);
   }
+}
+
+bool string_parameter_take(BasicString* parameter) {
+  if (parameter->temp_index == 0) return false;
+  temporary_unregister(parameter);
+  return true;
+}
+
+void string_parameter_give(BasicString* parameter, bool owned, BasicString* result) {
+  if (!owned) return;
+  // Registered anew, above every mark the caller holds, so that its statement's sweep
+  // releases the result like any other temporary.
+  if (parameter == result)
+    temporary_register(parameter);
+  else
+    string_release(parameter);
 }

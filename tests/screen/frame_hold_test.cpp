@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -78,6 +79,10 @@ TEST(FrameHold, ProducerNeverReadsFreedOrMovedPages) {
     // Grow the image table while frames are read: records must not move.
     for (int i = 0; i < IMAGE_TABLE_STEP / 2; ++i) image_new(1, 1, 13, true);
   }
+  // On a loaded machine the producer may not have had the processor yet: it must read at
+  // least one page before it stops, or the test showed nothing.
+  for (int waited = 0; producer.frames.load() == 0 && waited < 5000; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   producer.finish();
   store_release(ThreadsStarted, 0);
   EXPECT_GT(producer.frames.load(), 0);

@@ -92,3 +92,34 @@ TEST_F(MakeStringTest, CharRaisesError5OutsideTheByteRange) {
     EXPECT_EQ(load_acquire(PendingError), c.error) << c.code;
   }
 }
+
+TEST_F(MakeStringTest, RepeatOfAStringTakesItsFirstByteAndConsumesIt) {
+  struct Case {
+    const char* what;
+    int32_t count;
+    std::string source;
+    bool temporary;
+    std::string expected;
+    int32_t error;
+  } cases[] = {
+      {"temporary", 3, "xyz", true, "xxx", 0},
+      {"variable", 2, "\xFFz", false, "\xFF\xFF", 0},
+      {"no copies", 0, "a", true, "", 0},
+      {"negative count", -5, "a", true, "", 0},
+      {"empty temporary", 3, "", true, "", 5},
+      {"empty variable", 3, "", false, "", 5},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    BasicString* s = c.temporary ? temporary(c.source) : variable(c.source);
+    BasicString* result = string_repeat_first(c.count, s);
+    EXPECT_EQ(text(result), c.expected) << c.what;
+    EXPECT_EQ(result->is_temporary, 1) << c.what;
+    EXPECT_EQ(load_acquire(PendingError), c.error) << c.what;
+    EXPECT_EQ(live_temporaries(), 1) << "the operand consumed, " << c.what;
+    if (!c.temporary) {
+      EXPECT_EQ(text(s), c.source) << c.what;
+    }
+    EXPECT_EQ(memory_violation(), "") << c.what;
+  }
+}

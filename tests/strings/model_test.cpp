@@ -352,6 +352,112 @@ struct Model {
     return {};
   }
 
+  std::string append() {
+    Ref d;
+    if (!temps.empty() && chance(10)) {
+      d = {true, size_t(below(int(temps.size())))};
+    } else {
+      d = {false, size_t(below(int(vars.size())))};
+    }
+    Ref s = chance(10) ? d : any_operand();
+    Entry& de = at(d);
+    Entry& se = at(s);
+    const size_t limit = de.kind == SEGMENT ? SEGMENT_VALUE_MAX : VALUE_MAX;
+    if (de.value.size() + se.value.size() > limit) return {};
+    last = "append " + std::to_string(se.kind) + (s.temporary ? "t" : "v") + " -> " +
+           std::to_string(de.kind) + (d.temporary ? "t" : "v");
+    BasicString* dest = de.s;
+    const bool same = de.s == se.s;
+    std::string value = de.kind == FIXED ? de.value : de.value + se.value;
+    if (string_append(de.s, se.s) != dest) return "append returned another string";
+    if (de.kind == BORROWED && !se.value.empty()) de.kind = HEAP;
+    de.value = value;
+    if (!same) consume(s);
+    return {};
+  }
+
+  std::string swap() {
+    size_t a = size_t(below(int(vars.size()))), b = size_t(below(int(vars.size())));
+    Entry &ae = vars[a], &be = vars[b];
+    if ((ae.kind == SEGMENT && be.value.size() > SEGMENT_VALUE_MAX) ||
+        (be.kind == SEGMENT && ae.value.size() > SEGMENT_VALUE_MAX))
+      return {};
+    last = "SWAP " + std::to_string(ae.kind) + " " + std::to_string(be.kind);
+    std::string a_value = be.value, b_value = ae.value;
+    if (ae.kind == FIXED) a_value.resize(ae.value.size(), ' ');
+    if (be.kind == FIXED) b_value.resize(be.value.size(), ' ');
+    string_swap(ae.s, be.s);
+    if (a != b) {
+      ae.value = a_value;
+      be.value = b_value;
+    }
+    return {};
+  }
+
+  std::string repeat_first() {
+    Ref o = any_operand();
+    Entry oe = at(o);
+    int32_t count = below(60) - 5;
+    last = "STRING$(" + std::to_string(count) + ", s$)";
+    BasicString* result = string_repeat_first(count, oe.s);
+    const int32_t error = load_acquire(PendingError);
+    store_release(PendingError, 0);
+    if (error != (oe.value.empty() ? 5 : 0)) return "STRING$ of a string: error " + std::to_string(error);
+    std::string expected =
+        oe.value.empty() ? "" : std::string(size_t(std::max(count, 0)), oe.value[0]);
+    consume(o);
+    temps.push_back({result, expected, HEAP});
+    return {};
+  }
+
+  // A DEF FN with a string parameter called with an operand: the body uses the parameter
+  // twice, or returns it, or a part or case of it.
+  std::string parameter() {
+    Ref o = any_operand();
+    Entry arg = at(o);
+    int body = below(4);
+    if (body == 1 && arg.value.size() * 2 > VALUE_MAX) body = 0;
+    last = "DEF FN parameter, body " + std::to_string(body);
+    const bool owned = string_parameter_take(arg.s);
+    if (owned != o.temporary) return "take: owned differs from temporary";
+    if (owned) consume(o);  // the function's own now: the model's temporaries lose it
+    BasicString* result = nullptr;
+    std::string expected;
+    switch (body) {
+      case 0:
+        result = arg.s;
+        expected = arg.value;
+        break;
+      case 1:
+        result = string_concat(arg.s, arg.s);
+        expected = arg.value + arg.value;
+        break;
+      case 2: {
+        int32_t n = below(int(arg.value.size()) + 2);
+        result = string_left(arg.s, n);
+        expected = arg.value.substr(0, size_t(n));
+        break;
+      }
+      case 3:
+        result = string_upper(arg.s);
+        expected = arg.value;
+        for (char& c : expected)
+          if (c >= 'a' && c <= 'z') c = char(c - 32);
+        break;
+    }
+    if (text(arg.s) != arg.value) return "the body changed its parameter";
+    string_parameter_give(arg.s, owned, result);
+    if (result == arg.s) {
+      if (owned) temps.push_back({result, expected, arg.kind});
+      else if (result->is_temporary) return "a variable result became temporary";
+    } else {
+      if (!result->is_temporary) return "the body's result is not a temporary";
+      temps.push_back({result, expected, HEAP});
+    }
+    if (text(result) != expected) return "DEF FN result differs";
+    return {};
+  }
+
   void release_temporary() {
     if (temps.empty()) return;
     size_t i = size_t(below(int(temps.size())));
@@ -412,7 +518,7 @@ struct Model {
   }
 
   std::string step() {
-    int r = below(100);
+    int r = below(116);
     if (temps.size() > 40 || r < 8) return sweep();
     if (r < 28) {
       new_temporary();
@@ -428,8 +534,14 @@ struct Model {
       release_temporary();
       return {};
     }
-    recreate_variable();
-    return {};
+    if (r < 100) {
+      recreate_variable();
+      return {};
+    }
+    if (r < 108) return append();
+    if (r < 111) return swap();
+    if (r < 113) return repeat_first();
+    return parameter();
   }
 };
 

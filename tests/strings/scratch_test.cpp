@@ -40,3 +40,17 @@ TEST(ScratchStack, ResetReturnsToAMarkOrToTheBlockStart) {
     EXPECT_EQ(ScratchStack.top, c.expected_top) << c.what;
   }
 }
+
+TEST(ScratchStack, AlignedStorageAfterOddSizes) {
+  scratch_startup();
+  struct Case {
+    size_t before, size, alignment;
+  } cases[] = {{2, 8, 8}, {1, 4, 4}, {6, 2, 2}, {3, 8, 16}};
+  for (const Case& c : cases) {
+    scratch_alloc(c.before);
+    auto* p = static_cast<uint8_t*>(scratch_alloc_aligned(c.size, c.alignment));
+    EXPECT_EQ(uintptr_t(p) % c.alignment, 0u) << c.before << " " << c.size;
+    uint8_t* q = static_cast<uint8_t*>(scratch_alloc(1));
+    EXPECT_GE(q, p + c.size) << "the storage is the caller's alone";
+  }
+}

@@ -88,3 +88,16 @@ TEST_F(SegmentAreaTest, FixedBufferInsideTheSegmentGetsADescriptor) {
   EXPECT_EQ(string_fixed_at(SegmentStringArea.start, 5, 0)->segment_descriptor, nullptr)
       << "the segment's first byte is not strictly inside";
 }
+
+TEST_F(SegmentAreaTest, FreeSpaceIsWhatLiesBetweenCharactersAndDescriptorsAfterCompaction) {
+  const int32_t at_start = string_space_free();
+  EXPECT_EQ(at_start, 65520 - 257);
+  BasicString* a = segment_variable(std::string(1000, 'a'));
+  BasicString* b = segment_variable("b");
+  EXPECT_EQ(string_space_free(), at_start - 1001 - 2 * SEGMENT_DESCRIPTOR_SIZE);
+  string_release(a);
+  EXPECT_EQ(string_space_free(), at_start - 1 - 2 * SEGMENT_DESCRIPTOR_SIZE)
+      << "a released string's characters count once collected; descriptors stay";
+  EXPECT_EQ(text(b), "b");
+  EXPECT_EQ(memory_violation(), "");
+}

@@ -106,3 +106,42 @@ TEST(TemporariesGrowth, ListDoublesWhenRegistrationFindsItFull) {
   EXPECT_EQ(string_temporary_mark(), 1u);
   EXPECT_EQ(live_slots(HeapStringList), 0);
 }
+
+// DEF FN F$(X$) = body, called with an argument: the body may use the parameter more than
+// once, and after the call only its result is left for the caller's sweep.
+TEST_F(TemporariesTest, AFunctionsStringParameterOutlivesItsBodyAndGoesWithTheResult) {
+  enum Body { ITSELF, TWICE, LEFT_PART };
+  struct Case {
+    const char* what;
+    bool temporary_argument;
+    Body body;
+    std::string expected;
+  } cases[] = {
+      {"temporary, X$ + X$", true, TWICE, "abab"},
+      {"temporary, LEFT$(X$, 1)", true, LEFT_PART, "a"},
+      {"temporary, X$ itself", true, ITSELF, "ab"},
+      {"variable, X$ + X$", false, TWICE, "abab"},
+      {"variable, X$ itself", false, ITSELF, "ab"},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    const size_t descriptors = live_descriptors();
+    const uint32_t mark = string_temporary_mark();
+    BasicString* argument = c.temporary_argument ? temporary("ab") : variable("ab");
+    const bool owned = string_parameter_take(argument);
+    EXPECT_EQ(owned, c.temporary_argument) << c.what;
+    EXPECT_EQ(argument->is_temporary, 0) << "no operation may consume it now, " << c.what;
+    BasicString* result = argument;
+    if (c.body == TWICE) result = string_concat(argument, argument);
+    if (c.body == LEFT_PART) result = string_left(argument, 1);
+    EXPECT_EQ(text(argument), "ab") << c.what;
+    string_parameter_give(argument, owned, result);
+    EXPECT_EQ(text(result), c.expected) << c.what;
+    const bool result_temporary = c.temporary_argument || c.body != ITSELF;
+    EXPECT_EQ(result->is_temporary, result_temporary) << c.what;
+    EXPECT_EQ(memory_violation(), "") << c.what;
+    string_release_temporaries(mark, 0);
+    EXPECT_EQ(live_descriptors(), descriptors + (c.temporary_argument ? 0 : 1))
+        << "only the variable is left, " << c.what;
+  }
+}

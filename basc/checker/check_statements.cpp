@@ -1,0 +1,237 @@
+// Statements: each form's operands typed and its variables resolved. The constructs that
+// span statements are paired in check_blocks.cpp.
+#include "basc/checker/checker_internal.h"
+
+namespace {
+
+// Assigning a value of type `from` to a variable of type `to`.
+bool assignable(Checker& c, SourcePosition at, BasicType to, BasicType from) {
+  if (to == BasicType::NONE || from == BasicType::NONE) return false;
+  if ((to == BasicType::STRING) != (from == BasicType::STRING)) {
+    check_error(c, at, "Type mismatch");
+    return false;
+  }
+  return true;
+}
+
+void check_optional_numbers(Checker& c, Statement& s) {
+  for (ExprPtr& a : s.args)
+    if (a) check_numeric(c, a);
+}
+
+void check_let(Checker& c, Statement& s) {
+  if (!check_target(c, s.targets[0])) return;
+  check_expression(c, s.args[0]);
+  if (!assignable(c, s.args[0]->at, s.targets[0]->type, s.args[0]->type)) return;
+  convert_to(s.args[0], s.targets[0]->type);
+}
+
+void check_print(Checker& c, Statement& s) {
+  for (PrintItem& item : s.print) {
+    if (item.kind == PrintItemKind::EXPRESSION) check_expression(c, item.value);
+    else if (item.value) check_numeric(c, item.value);
+  }
+}
+
+void check_input(Checker& c, Statement& s) {
+  if (s.targets.size() > 256) check_error(c, s.at, "INPUT reads at most 256 variables");
+  for (ExprPtr& t : s.targets) {
+    if (!check_target(c, t)) continue;
+    if (s.kind == StatementKind::LINE_INPUT && t->type != BasicType::STRING)
+      check_error(c, t->at, "LINE INPUT needs a string variable");
+  }
+}
+
+void check_dim(Checker& c, Statement& s) {
+  for (DimItem& item : s.dims) {
+    BasicType type = type_of_suffix(item.suffix);
+    if (item.as_type != BasicType::NONE) {
+      if (type != BasicType::NONE && type != item.as_type) {
+        check_error(c, item.at, "the suffix of " + item.name + " disagrees with AS " + type_name(item.as_type));
+        continue;
+      }
+      type = item.as_type;
+      auto& declared = item.is_array ? c.declared_arrays : c.declared_scalars;
+      auto& known = item.is_array ? c.arrays : c.scalars;
+      if (auto it = declared.find(item.name); it != declared.end() && it->second != type) {
+        check_error(c, item.at, item.name + " was declared AS " + std::string(type_name(it->second)));
+        continue;
+      }
+      if (!declared.count(item.name) && known.count({item.name, name_type(c, item.name, 0, item.is_array)})) {
+        check_error(c, item.at, item.name + " is used before its DIM AS (Duplicate definition)");
+        continue;
+      }
+      declared[item.name] = type;
+    } else {
+      type = name_type(c, item.name, item.suffix, item.is_array);
+    }
+    if (!item.is_array) {
+      item.symbol = scalar_symbol(c, item.name, type, item.at);
+      continue;
+    }
+    bool ok = true;
+    for (size_t d = 0; d < item.upper.size(); ++d) {
+      if (item.lower[d]) ok = check_numeric(c, item.lower[d]) && ok;
+      ok = check_numeric(c, item.upper[d]) && ok;
+    }
+    if (item.upper.size() > 60) {
+      check_error(c, item.at, "an array has at most 60 dimensions");
+      continue;
+    }
+    if (!ok) continue;
+    item.symbol = array_symbol(c, item.name, type, int32_t(item.upper.size()), item.at);
+    item.symbol->dimensioned = true;
+  }
+}
+
+void check_def_fn(Checker& c, Statement& s) {
+  Symbol* f = s.symbol;
+  if (!f || s.args.empty()) return;
+  const std::vector<Symbol*>* outer = c.parameters;
+  c.parameters = &f->parameters;
+  check_expression(c, s.args[0]);
+  c.parameters = outer;
+  if (!assignable(c, s.args[0]->at, f->type, s.args[0]->type)) return;
+  convert_to(s.args[0], f->type);
+}
+
+void check_const(Checker& c, Statement& s) {
+  for (ConstItem& item : s.consts) {
+    ConstValue v;
+    if (!fold_constant(c, *item.value, v)) {
+      check_expression(c, item.value);  // reports what is wrong in it, if anything
+      if (item.value->type != BasicType::NONE)
+        check_error(c, item.value->at, "CONST needs a value known before the program runs");
+      continue;
+    }
+    const BasicType want = type_of_suffix(item.suffix);
+    if (want != BasicType::NONE) {
+      if ((want == BasicType::STRING) != (v.type == BasicType::STRING)) {
+        check_error(c, item.value->at, "Type mismatch");
+        continue;
+      }
+      v.type = want;
+    }
+    if (c.constants.count(item.name) || c.scalars.count({item.name, name_type(c, item.name, 0, false)})) {
+      check_error(c, item.at, "Duplicate definition: " + item.name);
+      continue;
+    }
+    c.constants[item.name] = v;
+  }
+}
+
+}  // namespace
+
+void check_statement(Checker& c, Statement& s) {
+  c.statement_line = s.at.line;
+  switch (s.kind) {
+    case StatementKind::REM:
+    case StatementKind::END:
+    case StatementKind::STOP:
+    case StatementKind::SYSTEM:
+    case StatementKind::BEEP:
+    case StatementKind::DATA:
+    case StatementKind::GOTO:
+    case StatementKind::RESTORE:
+      return;
+    case StatementKind::OPTION_BASE:
+      if (!c.program.arrays.empty())
+        check_error(c, s.at, "OPTION BASE must come before the program uses an array");
+      c.program.option_base = int32_t(s.args[0]->number.integer);
+      return;
+    case StatementKind::DEFTYPE:
+      for (const LetterRange& r : s.letters)
+        for (char l = r.first; l <= r.last; ++l) c.deftypes[size_t(l - 'A')] = s.deftype;
+      return;
+    case StatementKind::GOSUB:
+      s.site = c.program.gosub_sites++;
+      return;
+    case StatementKind::RETURN:
+      return;
+    case StatementKind::LET:
+      check_let(c, s);
+      return;
+    case StatementKind::PRINT:
+      check_print(c, s);
+      return;
+    case StatementKind::INPUT:
+    case StatementKind::LINE_INPUT:
+      check_input(c, s);
+      return;
+    case StatementKind::IF:
+      check_numeric(c, s.args[0]);
+      for (Statement& t : s.then_part) check_statement(c, t);
+      for (Statement& t : s.else_part) check_statement(c, t);
+      return;
+    case StatementKind::ON_GOTO:
+      check_numeric(c, s.args[0]);
+      return;
+    case StatementKind::ON_GOSUB:
+      check_numeric(c, s.args[0]);
+      s.site = c.program.gosub_sites++;
+      return;
+    case StatementKind::IF_BLOCK:
+    case StatementKind::ELSEIF:
+    case StatementKind::ELSE:
+    case StatementKind::END_IF:
+    case StatementKind::FOR:
+    case StatementKind::NEXT:
+    case StatementKind::WHILE:
+    case StatementKind::WEND:
+    case StatementKind::DO:
+    case StatementKind::LOOP:
+    case StatementKind::EXIT_FOR:
+    case StatementKind::EXIT_DO:
+    case StatementKind::SELECT_CASE:
+    case StatementKind::CASE:
+    case StatementKind::CASE_ELSE:
+    case StatementKind::END_SELECT:
+      check_block_statement(c, s);
+      return;
+    case StatementKind::DIM:
+      check_dim(c, s);
+      return;
+    case StatementKind::READ:
+      for (ExprPtr& t : s.targets) check_target(c, t);
+      return;
+    case StatementKind::DEF_FN:
+      check_def_fn(c, s);
+      return;
+    case StatementKind::SWAP:
+      if (check_target(c, s.targets[0]) && check_target(c, s.targets[1]) &&
+          s.targets[0]->type != s.targets[1]->type)
+        check_error(c, s.targets[1]->at, "Type mismatch: SWAP needs two variables of one type");
+      return;
+    case StatementKind::RANDOMIZE:
+    case StatementKind::CLS:
+    case StatementKind::COLOR:
+    case StatementKind::LOCATE:
+    case StatementKind::SCREEN:
+    case StatementKind::WIDTH:
+    case StatementKind::VIEW_PRINT:
+    case StatementKind::SLEEP:
+    case StatementKind::DEF_SEG:
+    case StatementKind::CLEAR:
+      check_optional_numbers(c, s);
+      if (s.kind == StatementKind::CLEAR) c.program.uses_clear = true;
+      return;
+    case StatementKind::KEY_DISPLAY:
+      return;
+    case StatementKind::KILL:
+      check_string(c, s.args[0]);
+      return;
+    case StatementKind::MID_ASSIGN:
+      if (check_target(c, s.targets[0]) && s.targets[0]->type != BasicType::STRING)
+        check_error(c, s.targets[0]->at, "Type mismatch: MID$ needs a string variable");
+      check_numeric(c, s.args[0]);
+      if (s.args[1]) check_numeric(c, s.args[1]);
+      check_string(c, s.args[2]);
+      return;
+    case StatementKind::CONST:
+      check_const(c, s);
+      return;
+    case StatementKind::UNSUPPORTED:
+      check_error(c, s.at, "statement " + s.name + " is not supported");
+      return;
+  }
+}

@@ -1,0 +1,69 @@
+// The checker's state and the functions its files share.
+#pragma once
+
+#include "basc/checker/program.h"
+#include "basc/source/diagnostics.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A CONST's value, folded at compile time.
+struct ConstValue {
+  BasicType type = BasicType::NONE;
+  double number = 0;
+  std::string text;
+};
+
+struct Checker {
+  Checker(CheckedProgram& p, Diagnostics& d) : program(p), diagnostics(d) { deftypes.fill(BasicType::SINGLE); }
+  CheckedProgram& program;
+  Diagnostics& diagnostics;
+  std::array<BasicType, 26> deftypes{};  // the type of a name without suffix, by first letter
+  std::map<std::pair<std::string, BasicType>, Symbol*> scalars;
+  std::map<std::pair<std::string, BasicType>, Symbol*> arrays;
+  std::map<std::pair<std::string, BasicType>, Symbol*> functions;
+  std::map<std::string, BasicType> declared_scalars;  // DIM name AS type
+  std::map<std::string, BasicType> declared_arrays;
+  std::map<std::string, ConstValue> constants;
+  std::vector<int32_t> open_blocks;   // indices into program.blocks, innermost last
+  const std::vector<Symbol*>* parameters = nullptr;  // inside a DEF FN body
+  int32_t statement_line = 0;
+};
+
+void check_error(Checker& c, SourcePosition at, const std::string& message);
+
+// ---- Names (check_names.cpp) -------------------------------------------------------------
+// The type a name has here: its suffix's, its DIM AS type, or its first letter's DEF type.
+BasicType name_type(Checker& c, const std::string& name, char suffix, bool array);
+// The scalar variable, creating it on first use.
+Symbol* scalar_symbol(Checker& c, const std::string& name, BasicType type, SourcePosition at);
+// The array, creating it on first use with `dimensions` subscripts (0: not known yet).
+Symbol* array_symbol(Checker& c, const std::string& name, BasicType type, int32_t dimensions,
+                     SourcePosition at);
+// The C++ name of a symbol: the BASIC name capitalised, and its type.
+std::string cpp_name(SymbolKind kind, const std::string& name, BasicType type);
+
+// ---- Expressions (check_expression.cpp) ---------------------------------------------------
+// Types the expression and resolves its names; on an error its type is NONE.
+void check_expression(Checker& c, ExprPtr& e);
+// Types and requires a number (or a string, for check_string).
+bool check_numeric(Checker& c, ExprPtr& e);
+bool check_string(Checker& c, ExprPtr& e);
+// A target of assignment, INPUT, READ, FOR: a variable or an array element.
+bool check_target(Checker& c, ExprPtr& e);
+// Wraps `e` in a conversion to `type` when it has another numeric type.
+void convert_to(ExprPtr& e, BasicType type);
+// The wider of two numeric types.
+BasicType type_wider(BasicType a, BasicType b);
+// Folds a constant expression; false when it is not one.
+bool fold_constant(Checker& c, const Expr& e, ConstValue& out);
+// The type a numeric literal has by its form; reports a value its suffix cannot hold.
+BasicType literal_type(Checker& c, Expr& e);
+
+// ---- Statements (check_statements.cpp, check_blocks.cpp) ----------------------------------
+void check_statement(Checker& c, Statement& s);
+void check_block_statement(Checker& c, Statement& s);
+void check_blocks_closed(Checker& c);

@@ -1,0 +1,81 @@
+// The checked program: the syntax tree with every name resolved to a symbol, every
+// expression typed (conversions made explicit), every jump resolved to its statement, and
+// the constructs (FOR with its NEXT, block IF with its parts, ...) paired. The emitter reads
+// only this.
+#pragma once
+
+#include "basc/parser/tree.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+enum class Dialect : uint8_t {
+  QBASIC,  // the default
+  GW,      // --dialect=gw
+};
+
+enum class SymbolKind : uint8_t {
+  VARIABLE,   // a scalar of the main program
+  ARRAY,
+  FUNCTION,   // DEF FN
+  PARAMETER,  // of a DEF FN
+};
+
+struct Symbol {
+  SymbolKind kind;
+  std::string name;     // BASIC name, upper case, without suffix
+  BasicType type;
+  std::string cpp;      // the C++ name
+  SourcePosition at;    // first seen
+  int32_t dimensions = 0;      // ARRAY: number of subscripts
+  bool dimensioned = false;    // ARRAY: a DIM names it
+  // FUNCTION
+  std::vector<Symbol*> parameters;
+  const Statement* definition = nullptr;
+};
+
+// The constructs that span statements.
+enum class BlockKind : uint8_t { FOR, WHILE, DO, IF, SELECT };
+
+struct Block {
+  BlockKind kind;
+  SourcePosition at;
+  Symbol* variable = nullptr;  // FOR: the loop variable
+  BasicType type = BasicType::NONE;  // FOR: the variable's type; SELECT: the selector's
+  int32_t parts = 0;           // IF: ELSEIF and ELSE parts seen; SELECT: CASE clauses seen
+  bool has_else = false;
+  bool closed = false;
+};
+
+// One DATA item, in program order.
+struct DataEntry {
+  std::string text;
+  bool quoted;
+};
+
+struct CheckedProgram {
+  ProgramTree tree;
+  Dialect dialect = Dialect::QBASIC;
+  std::string source_name;      // the source file's name, for comments
+  std::deque<Symbol> symbols;   // stable addresses
+  std::vector<Symbol*> variables;  // scalars, in order of first appearance
+  std::vector<Symbol*> arrays;
+  std::vector<Symbol*> functions;
+  std::vector<Block> blocks;
+  std::vector<DataEntry> data;
+  // The statement each line number and label stands on.
+  std::map<int64_t, const Statement*> line_numbers;
+  std::map<std::string, const Statement*> labels;
+  int32_t option_base = 0;
+  int32_t gosub_sites = 0;
+  bool uses_clear = false;  // CLEAR appears: the program gets a function that resets its variables
+};
+
+struct Diagnostics;
+
+// Checks the tree, which the checked program takes over. Errors go to `diagnostics`.
+CheckedProgram check_program(ProgramTree tree, Dialect dialect, const std::string& source_name,
+                             Diagnostics& diagnostics);

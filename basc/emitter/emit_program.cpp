@@ -1,0 +1,201 @@
+// The C++ file: the program's variables, arrays and DATA in namespace basic, its DEF FN
+// functions, program_enter (the entry steps) and the statements in one function, and the
+// two functions the run-time calls, run_program and program_enter.
+#include "basc/emitter/emitter.h"
+#include "basc/emitter/emitter_internal.h"
+
+namespace {
+
+void collect(Emitter& e, const std::vector<Statement>& list) {
+  for (const Statement& s : list) {
+    for (const LabelRef& j : s.jumps)
+      if (j.target) e.targets.insert(j.target);
+    if (s.kind == StatementKind::FOR && s.block >= 0) {
+      if (e.for_statements.size() <= size_t(s.block)) e.for_statements.resize(size_t(s.block) + 1, nullptr);
+      e.for_statements[size_t(s.block)] = &s;
+    }
+    collect(e, s.then_part);
+    collect(e, s.else_part);
+  }
+}
+
+std::string parameter_list(const Symbol& f) {
+  std::string list;
+  for (const Symbol* p : f.parameters) list += (list.empty() ? "" : ", ") + std::string(cpp_type(p->type)) + " " + p->cpp;
+  return list;
+}
+
+void emit_function(Emitter& e, const Symbol& f) {
+  const Statement& s = *f.definition;
+  emit_line(e, cpp_comment(s.text), 0);
+  emit_line(e, std::string(cpp_type(f.type)) + " " + f.cpp + "(" + parameter_list(f) + ") {", 0);
+  // The body's ordered calls are the function's own variables.
+  std::vector<std::string> ordered;
+  e.sequenced_declarations = &ordered;
+  const std::string body = emit_value(e, *s.args[0]);
+  e.sequenced_declarations = &e.hidden;
+  for (const std::string& d : ordered) emit_line(e, d);
+  if (f.type != BasicType::STRING) {
+    emit_line(e, "return " + body + ";");
+    emit_line(e, "}", 0);
+    return;
+  }
+  // A string argument that is a temporary belongs to the function while it runs, so that
+  // using the parameter twice never reads a string an operation already consumed.
+  for (const Symbol* p : f.parameters)
+    if (p->type == BasicType::STRING) emit_line(e, "const bool " + p->cpp + "_owned = string_parameter_take(" + p->cpp + ");");
+  emit_line(e, "BasicString* result = " + body + ";");
+  for (const Symbol* p : f.parameters)
+    if (p->type == BasicType::STRING)
+      emit_line(e, "string_parameter_give(" + p->cpp + ", " + p->cpp + "_owned, result);");
+  emit_line(e, "return result;");
+  emit_line(e, "}", 0);
+}
+
+void emit_variable_creation(Emitter& e, const Symbol& v) {
+  if (v.type == BasicType::STRING) {
+    emit_line(e, "if (!" + v.cpp + ") " + v.cpp + " = string_new(0, 0);");
+    return;
+  }
+  const std::string t = cpp_type(v.type);
+  emit_line(e, "if (!" + v.cpp + ") {");
+  emit_line(e, v.cpp + " = static_cast<" + t + "*>(scratch_alloc_aligned(sizeof(" + t + "), alignof(" + t + ")));", 2);
+  emit_line(e, "*" + v.cpp + " = 0;", 2);
+  emit_line(e, "}");
+}
+
+const char* array_kind(BasicType t) {
+  switch (t) {
+    case BasicType::INTEGER: return "ARRAY_INTEGER";
+    case BasicType::LONG: return "ARRAY_LONG";
+    case BasicType::SINGLE: return "ARRAY_SINGLE";
+    case BasicType::DOUBLE: return "ARRAY_DOUBLE";
+    default: return "ARRAY_STRING";
+  }
+}
+
+}  // namespace
+
+std::string emit_program(const CheckedProgram& program) {
+  Emitter e(program);
+  e.block_parts.assign(program.blocks.size(), 0);
+  collect(e, program.tree.statements);
+
+  // The statements first: they decide which hidden variables the function needs.
+  Emitter body(program);
+  body.out.reserve(program.tree.statements.size() * 512);
+  body.targets = e.targets;
+  body.block_parts = e.block_parts;
+  body.for_statements = e.for_statements;
+  for (const Statement& s : program.tree.statements) emit_statement(body, s);
+
+  std::vector<int32_t> string_selects;
+  for (size_t id = 0; id < program.blocks.size(); ++id)
+    if (program.blocks[id].kind == BlockKind::SELECT && program.blocks[id].type == BasicType::STRING)
+      string_selects.push_back(int32_t(id));
+
+  emit_line(e, "// " + program.source_name + ", compiled by basc from BASIC. Each block below is one BASIC", 0);
+  emit_line(e, "// statement, its text in the comment above it.", 0);
+  emit_line(e, "#include \"runtime/compiled/compiled.h\"", 0);
+  emit_line(e, "", 0);
+  emit_line(e, "// Labels and loop variables are emitted for every statement form alike, and a BASIC", 0);
+  emit_line(e, "// program may well compare a variable with itself.", 0);
+  emit_line(e, "#pragma GCC diagnostic ignored \"-Wunused-label\"", 0);
+  emit_line(e, "#pragma GCC diagnostic ignored \"-Wunused-variable\"", 0);
+  emit_line(e, "#pragma GCC diagnostic ignored \"-Wunused-but-set-variable\"", 0);
+  emit_line(e, "#pragma GCC diagnostic ignored \"-Wunused-parameter\"", 0);
+  emit_line(e, "#pragma GCC diagnostic ignored \"-Wtautological-compare\"", 0);
+  emit_line(e, "", 0);
+  emit_line(e, "namespace basic {", 0);
+  emit_line(e, "", 0);
+  if (!program.variables.empty()) {
+    emit_line(e, "// Variables, created by program_enter.", 0);
+    for (const Symbol* v : program.variables)
+      emit_line(e, std::string(cpp_type(v->type)) + (v->type == BasicType::STRING ? " " : "* ") + v->cpp + " = nullptr;", 0);
+    emit_line(e, "", 0);
+  }
+  if (!program.arrays.empty()) {
+    emit_line(e, "// Arrays, dimensioned by DIM or by their first use.", 0);
+    for (const Symbol* a : program.arrays) emit_line(e, "BasicArray " + a->cpp + "{" + array_kind(a->type) + "};", 0);
+    emit_line(e, "", 0);
+  }
+  if (!string_selects.empty()) {
+    emit_line(e, "// The values of SELECT CASE on strings.", 0);
+    for (int32_t id : string_selects) emit_line(e, "BasicString* select_" + std::to_string(id) + "_text = nullptr;", 0);
+    emit_line(e, "", 0);
+  }
+  if (!program.data.empty()) {
+    emit_line(e, "// The DATA items in program order.", 0);
+    emit_line(e, "const DataItem ProgramData[] = {", 0);
+    for (const DataEntry& d : program.data)
+      emit_line(e, "{" + cpp_string(d.text) + ", " + std::to_string(d.text.size()) + ", " + (d.quoted ? "1" : "0") + "},");
+    emit_line(e, "};", 0);
+    emit_line(e, "", 0);
+  }
+  if (!program.functions.empty()) {
+    emit_line(e, "// DEF FN functions.", 0);
+    for (const Symbol* f : program.functions)
+      emit_line(e, std::string(cpp_type(f->type)) + " " + f->cpp + "(" + parameter_list(*f) + ");", 0);
+    for (const Symbol* f : program.functions) emit_function(e, *f);
+    emit_line(e, "", 0);
+  }
+
+  if (program.uses_clear) {
+    emit_line(e, "// CLEAR: every variable back to 0 or \"\", every array undimensioned.", 0);
+    emit_line(e, "void program_clear() {", 0);
+    for (const Symbol* v : program.variables)
+      emit_line(e, v->type == BasicType::STRING ? "string_assign(" + v->cpp + ", program_literal(\"\"));"
+                                                : "*" + v->cpp + " = 0;");
+    for (const Symbol* a : program.arrays) emit_line(e, "array_erase(" + a->cpp + ");");
+    emit_line(e, "program_clear_state();");
+    emit_line(e, "}", 0);
+    emit_line(e, "", 0);
+  }
+  emit_line(e, "// The entry steps: the temporary-string mark, the variables (entering again keeps them),", 0);
+  emit_line(e, "// an error handler's entry, and a CHAIN's hand-over.", 0);
+  emit_line(e, "void program_enter() {", 0);
+  emit_line(e, "TempMark = string_temporary_mark();");
+  for (const Symbol* v : program.variables) emit_variable_creation(e, *v);
+  for (int32_t id : string_selects)
+    emit_line(e, "if (!select_" + std::to_string(id) + "_text) select_" + std::to_string(id) + "_text = string_new(0, 0);");
+  if (program.dialect == Dialect::GW) emit_line(e, "number_dialect_set(NUMBER_DIALECT_GW);");
+  if (!program.data.empty()) emit_line(e, "data_table_set(ProgramData, " + std::to_string(program.data.size()) + ");");
+  if (program.option_base != 0) emit_line(e, "array_base_set(" + std::to_string(program.option_base) + ");");
+  emit_line(e, "if (HandlerEntry) {");
+  emit_line(e, "HandlerEntry = 0;", 2);
+  emit_line(e, "platform_exit(99);  // the program has no ON ERROR handler", 2);
+  emit_line(e, "}");
+  emit_line(e, "chain_receive();");
+  emit_line(e, "}", 0);
+  emit_line(e, "", 0);
+
+  emit_line(e, "// The statements.", 0);
+  emit_line(e, "void program_run() {", 0);
+  for (const std::string& h : body.hidden) emit_line(e, h);
+  if (program.gosub_sites > 0 || body.returns_to_dispatch) emit_line(e, "int32_t gosub_site = 0;");
+  e.out.reserve(e.out.size() + body.out.size() + 4096);
+  e.out += body.out;
+  emit_line(e, "// The end of the program's text is its END.");
+  emit_line(e, "end_statement();");
+  if (program.gosub_sites > 0 || body.returns_to_dispatch) {
+    emit_line(e, "// RETURN: back to the statement after the GOSUB that was taken last.", 0);
+    emit_line(e, "gosub_dispatch:;", 0);
+    emit_line(e, "switch (gosub_site) {");
+    for (int32_t k = 0; k < program.gosub_sites; ++k)
+      emit_line(e, "case " + std::to_string(k) + ": goto gosub_return_" + std::to_string(k) + ";", 2);
+    emit_line(e, "default: end_statement();", 2);
+    emit_line(e, "}");
+  }
+  emit_line(e, "}", 0);
+  emit_line(e, "", 0);
+  emit_line(e, "}  // namespace basic", 0);
+  emit_line(e, "", 0);
+  emit_line(e, "void program_enter() { basic::program_enter(); }", 0);
+  emit_line(e, "", 0);
+  emit_line(e, "void run_program(int32_t) {", 0);
+  emit_line(e, "program_prepare();");
+  emit_line(e, "basic::program_enter();");
+  emit_line(e, "basic::program_run();");
+  emit_line(e, "}", 0);
+  return std::move(e.out);
+}

@@ -1,0 +1,91 @@
+// The emitter's state and the functions its files share.
+#pragma once
+
+#include "basc/checker/program.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Emitter {
+  explicit Emitter(const CheckedProgram& p) : program(p) {}
+  const CheckedProgram& program;
+  std::string out;
+  int32_t statement_count = 0;  // numbers the retry points
+  std::vector<std::string> hidden;  // declarations at the top of the program's function
+  std::set<const Statement*> targets;  // statements that some jump names
+  std::set<std::string> used_labels;     // block labels some goto names (emitted only then)
+  std::vector<int32_t> block_parts;      // per block: the parts (ELSEIF, ELSE, CASE) emitted so far
+  bool returns_to_dispatch = false;      // a RETURN without a line number exists
+  std::vector<const Statement*> for_statements;  // per block: the FOR that opened it, if any
+  int32_t depth = 0;  // the nesting of one-line IFs, for the indentation
+  // Calls whose order matters (RND, INKEY$, FN functions), taken out of an expression that
+  // has more than one, so that they run left to right as in BASIC: the variable each one's
+  // value is in, and the declarations of those variables.
+  std::map<const Expr*, std::string> sequenced;
+  int32_t sequenced_count = 0;
+  std::vector<std::string>* sequenced_declarations = &hidden;
+};
+
+// ---- Text helpers (emit_text.cpp) ----------------------------------------------------------
+// A C++ string literal holding the bytes.
+std::string cpp_string(const std::string& bytes);
+// C++ literals of a numeric value of the type.
+std::string cpp_number(double value, float single, BasicType type);
+// The C++ type of a BASIC type.
+const char* cpp_type(BasicType t);
+// A comment line holding BASIC text (made safe for a // comment).
+std::string cpp_comment(const std::string& text);
+void emit_line(Emitter& e, const std::string& text, int32_t indent = 1);
+// A line from pieces, written straight into the output (the statements' frame is emitted
+// for every statement, so it makes no temporary strings).
+void emit_pieces(Emitter& e, int32_t indent, std::initializer_list<std::string_view> pieces);
+// A number's decimal digits, for pieces.
+struct Digits {
+  char text[24];
+  std::string_view view;
+  explicit Digits(int64_t n);
+};
+
+// ---- Expressions (emit_expression.cpp) -------------------------------------------------------
+std::string emit_expression(Emitter& e, const Expr& x);
+// A 32-bit integer argument of a run-time operation: a whole value as it is, a floating one
+// rounded to the nearest (ties to even) and cut to its low 32 bits.
+std::string emit_argument(Emitter& e, const Expr& x);
+// A condition: non-zero is true. The form is an int32 for string_release_temporaries.
+std::string emit_condition(Emitter& e, const Expr& x);
+// A value converted to `type` for storing (CINT, CLNG, CSNG semantics).
+std::string emit_converted(Emitter& e, const Expr& x, BasicType type);
+// An lvalue for a variable or array element (numeric: the number; string: the descriptor).
+std::string emit_place(Emitter& e, const Expr& x);
+// True when evaluating the expression may raise a BASIC error.
+bool expression_may_fail(const Expr& x);
+// An expression at the top of a statement: as emit_expression, except that when it makes
+// more than one call whose order matters, the calls are made first, left to right and
+// innermost first, into variables (a comma expression), so that C++'s unspecified order of
+// arguments cannot change what the program does.
+std::string emit_value(Emitter& e, const Expr& x);
+// The calls of such an expression made first, as "name = call, ..., ", or "" when it has at
+// most one; the expression's later emission uses the names.
+std::string sequencing_prefix(Emitter& e, const Expr& x);
+// The PRINT text of a numeric value: its STR$ form and a space.
+std::string emit_print_number(Emitter& e, const Expr& x);
+
+// ---- Statements (emit_statements.cpp, emit_control.cpp) ------------------------------------
+void emit_statement(Emitter& e, const Statement& s);
+// The label prologue of a statement that carries a line number or label.
+void emit_label_prologue(Emitter& e, const Statement& s);
+// A fresh retry point: emits the label and returns its name.
+std::string emit_retry_point(Emitter& e);
+// The epilogue: sweep, event test, retry.
+void emit_epilogue(Emitter& e, const Statement& s, const std::string& retry);
+// The C++ label of a jump target.
+std::string jump_label(const Statement& target);
+// Whether some jump names the statement (its C++ label is emitted only then).
+bool statement_is_jump_target(const Emitter& e, const Statement& s);
+
+void emit_control(Emitter& e, const Statement& s);

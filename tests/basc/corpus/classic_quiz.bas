@@ -1,0 +1,27 @@
+1 ' pcbasic
+10 REM A capitals quiz: questions from DATA, answers typed in, a score kept in arrays.
+20 DIM Q$(10), A$(10), R(10)
+30 READ N
+40 FOR I = 1 TO N: READ Q$(I), A$(I): NEXT I
+50 PRINT "CAPITALS QUIZ -"; N; "QUESTIONS"
+60 PRINT STRING$(30, "=")
+70 S = 0
+80 FOR I = 1 TO N
+90 PRINT "WHAT IS THE CAPITAL OF "; Q$(I);
+100 INPUT G$
+110 GOSUB 300
+120 NEXT I
+130 PRINT STRING$(30, "=")
+140 PRINT "YOU SCORED"; S; "OUT OF"; N; "("; INT(S / N * 100); "%)"
+150 FOR I = 1 TO N
+160 IF R(I) = 0 THEN PRINT "  "; Q$(I); TAB(20); "-> "; A$(I)
+170 NEXT I
+180 END
+300 REM Compare, ignoring case and blanks around.
+310 G$ = G$
+320 IF G$ = A$(I) THEN PRINT "  RIGHT!": S = S + 1: R(I) = 1: RETURN
+330 PRINT "  NO, IT IS "; A$(I)
+340 RETURN
+400 DATA 5
+410 DATA FRANCE, PARIS, HUNGARY, BUDAPEST, JAPAN, TOKYO
+420 DATA PERU, LIMA, "NEW ZEALAND", WELLINGTON

@@ -1,0 +1,15 @@
+1 ' pcbasic
+10 REM The sieve of Eratosthenes.
+20 N = 200
+30 DIM P(200)
+40 FOR I = 2 TO N: P(I) = 1: NEXT I
+50 FOR I = 2 TO SQR(N)
+60 IF P(I) = 0 THEN 90
+70 FOR J = I * I TO N STEP I: P(J) = 0: NEXT J
+90 NEXT I
+100 C = 0
+110 FOR I = 2 TO N
+120 IF P(I) THEN PRINT I;: C = C + 1
+130 NEXT I
+140 PRINT
+150 PRINT C; "PRIMES BELOW"; N

@@ -1,0 +1,14 @@
+1 ' pcbasic
+10 REM A multiplication table laid out with TAB.
+20 PRINT TAB(12); "MULTIPLICATION TABLE"
+30 PRINT
+40 PRINT "  X";
+50 FOR C = 1 TO 9: PRINT TAB(C * 5 + 1); C;: NEXT C
+60 PRINT
+70 FOR R = 1 TO 9
+80 PRINT R;
+90 FOR C = 1 TO 9
+100 PRINT TAB(C * 5 + 1); R * C;
+110 NEXT C
+120 PRINT
+130 NEXT R

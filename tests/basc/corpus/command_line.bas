@@ -1,0 +1,3 @@
+' args: first second
+' COMMAND$ holds the program's arguments.
+PRINT "["; COMMAND$; "]"

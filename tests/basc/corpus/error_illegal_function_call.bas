@@ -1,0 +1,3 @@
+' error: illegal_function_call
+PRINT CHR$(256)
+PRINT "continued"

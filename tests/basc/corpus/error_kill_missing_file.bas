@@ -1,0 +1,3 @@
+' error: kill_missing_file
+KILL "no-such-file.txt"
+PRINT "continued"

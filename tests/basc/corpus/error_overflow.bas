@@ -1,0 +1,3 @@
+' error: overflow
+PRINT "before": X% = 32767: X% = X% + 1: PRINT "after"
+PRINT "continued"

@@ -1,0 +1,3 @@
+' error: return_without_gosub
+PRINT "a": RETURN
+PRINT "continued"

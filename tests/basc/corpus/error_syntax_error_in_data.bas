@@ -1,0 +1,3 @@
+' error: syntax_error_in_data
+READ A: DATA 1X2
+PRINT "continued"

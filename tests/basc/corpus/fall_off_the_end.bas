@@ -1,0 +1,2 @@
+' A program that runs off its last line ends as END does.
+PRINT "last line"

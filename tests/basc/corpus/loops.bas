@@ -1,0 +1,29 @@
+1 ' pcbasic
+2 ' dialect: gw
+10 ' FOR with STEP, NEXT with several variables or none, WHILE ... WEND.
+20 FOR I = 1 TO 3: PRINT I;: NEXT I: PRINT
+30 FOR I = 10 TO 1 STEP -3: PRINT I;: NEXT: PRINT
+40 FOR X = 0 TO 1 STEP .25: PRINT X;: NEXT X: PRINT
+50 FOR I = 5 TO 1: PRINT "never": NEXT I: PRINT "after an empty loop"; I
+60 FOR I = 1 TO 3: FOR J = 1 TO 2: PRINT I * 10 + J;: NEXT J, I: PRINT
+70 FOR I = 1 TO 2
+80 FOR J = 1 TO 2
+90 PRINT I; J;
+100 NEXT
+110 NEXT
+120 PRINT
+130 S = 0: FOR I = 1 TO 100: S = S + I: NEXT: PRINT S; I
+140 N = 5: WHILE N > 0: PRINT N;: N = N - 2: WEND: PRINT
+150 WHILE 0: PRINT "never": WEND: PRINT "empty WHILE"
+160 I = 0
+170 WHILE I < 3
+180 J = 0
+190 WHILE J < I: PRINT "*";: J = J + 1: WEND
+200 PRINT: I = I + 1
+210 WEND
+220 FOR I% = 1 TO 10 STEP 4: PRINT I%;: NEXT: PRINT I%
+230 L = 3: FOR I = 1 TO L: L = 1: PRINT I;: NEXT: PRINT
+240 FOR I = 1 TO 3: GOTO 260
+250 PRINT "skipped"
+260 NEXT I
+270 PRINT "jump to NEXT"; I

@@ -1,0 +1,6 @@
+' RND's sequence without RANDOMIZE, RND(0), RND of a negative number, and RANDOMIZE.
+FOR I = 1 TO 8: PRINT RND;: NEXT: PRINT
+PRINT RND(0); RND(1); RND(0)
+PRINT RND(-1); RND(-1); RND
+RANDOMIZE 5: PRINT RND; RND: RANDOMIZE 5: PRINT RND
+D = INT(RND * 6) + 1: PRINT D >= 1 AND D <= 6

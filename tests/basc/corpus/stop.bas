@@ -1,0 +1,4 @@
+' STOP ends the program as END does.
+PRINT "stopping"
+STOP
+PRINT "never"

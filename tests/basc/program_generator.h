@@ -1,0 +1,136 @@
+// Random BASIC programs that are right by construction: statements of every form the
+// compiler takes, over expressions of the right types built from literals, variables,
+// array elements, functions and operators. The front end must accept each, and the C++ it
+// makes must compile. Seeded, so that a failure can be replayed.
+#pragma once
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace program_generator {
+
+class Generator {
+ public:
+  // `depth` bounds the nesting of expressions: 3 makes the deep expressions a stress test
+  // wants, 1 the short ones typical programs have.
+  explicit Generator(uint64_t seed, int depth = 3) : rng_(seed), depth_(depth) {}
+
+  std::string program(int statements) {
+    std::string out = "DIM A(20), B$(20), M%(5, 5)\nDEF FNF(X) = X * 2 + 1\nDEF FNS$(S$) = S$ + \"!\"\n";
+    out += "DATA 1, 2.5, \"three\", four, -5\n";
+    for (int i = 0; i < statements; ++i) out += statement(0) + "\n";
+    out += "END\n";
+    for (int g = 0; g < gosubs_; ++g) out += "Sub" + std::to_string(g) + ": " + statement(2) + ": RETURN\n";
+    return out;
+  }
+
+ private:
+  std::mt19937_64 rng_;
+  int depth_;
+  int gosubs_ = 0;
+
+  int pick(int n) { return int(rng_() % uint64_t(n)); }
+  bool chance(int percent) { return pick(100) < percent; }
+
+  std::string number_literal() {
+    switch (pick(6)) {
+      case 0: return std::to_string(pick(100));
+      case 1: return std::to_string(pick(40000));
+      case 2: return std::to_string(pick(1000)) + "." + std::to_string(pick(100));
+      case 3: return std::to_string(pick(9) + 1) + "E" + std::to_string(pick(20) - 10);
+      case 4: return "&H" + std::string(1, "0123456789ABCDEF"[pick(16)]) + "F";
+      default: return std::to_string(pick(50)) + "#";
+    }
+  }
+
+  std::string numeric_variable() {
+    static const char* names[] = {"X", "Y%", "Z&", "W#", "COUNT", "total.sum!", "A(I%)", "M%(1, J%)", "I%", "J%"};
+    return names[pick(10)];
+  }
+
+  std::string string_variable() {
+    static const char* names[] = {"S$", "T$", "B$(I%)", "NAME$"};
+    return names[pick(4)];
+  }
+
+  std::string number(int depth) {
+    if (depth > depth_) return chance(50) ? number_literal() : numeric_variable();
+    switch (pick(12)) {
+      case 0: case 1: return number_literal();
+      case 2: case 3: return numeric_variable();
+      case 4: {
+        static const char* ops[] = {" + ", " - ", " * ", " / ", " \\ ", " MOD ", " ^ ", " AND ", " OR ", " XOR ",
+                                    " = ", " <> ", " < ", " >= "};
+        return "(" + number(depth + 1) + ops[pick(14)] + number(depth + 1) + ")";
+      }
+      case 5: return "-" + number(depth + 1);
+      case 6: return "NOT " + number(depth + 1);
+      case 7: {
+        static const char* f[] = {"ABS", "SGN", "INT", "FIX", "CINT", "CLNG", "CSNG", "CDBL", "SQR", "SIN",
+                                  "COS", "TAN", "ATN", "LOG", "EXP", "FNF"};
+        return std::string(f[pick(16)]) + "(" + number(depth + 1) + ")";
+      }
+      case 8: {
+        static const char* f[] = {"LEN(", "ASC(", "VAL(", "INSTR("};
+        int k = pick(4);
+        if (k == 3) return "INSTR(" + text(depth + 1) + ", " + text(depth + 1) + ")";
+        return std::string(f[k]) + text(depth + 1) + ")";
+      }
+      case 9: {
+        static const char* f[] = {"RND", "TIMER", "CSRLIN", "POS(0)", "RND(1)", "FRE(\"\")"};
+        return f[pick(6)];
+      }
+      case 10: return "(" + text(depth + 1) + " < " + text(depth + 1) + ")";
+      default: return "PEEK(" + std::to_string(pick(100)) + ")";
+    }
+  }
+
+  std::string text(int depth) {
+    if (depth > depth_) return chance(50) ? "\"lit\"" : string_variable();
+    switch (pick(10)) {
+      case 0: return "\"text " + std::to_string(pick(10)) + "\"";
+      case 1: case 2: return string_variable();
+      case 3: return text(depth + 1) + " + " + text(depth + 1);
+      case 4: return "LEFT$(" + text(depth + 1) + ", " + number(depth + 1) + ")";
+      case 5: return "MID$(" + text(depth + 1) + ", " + number(depth + 1) + ", " + number(depth + 1) + ")";
+      case 6: {
+        static const char* f[] = {"UCASE$", "LCASE$", "LTRIM$", "RTRIM$", "FNS$"};
+        return std::string(f[pick(5)]) + "(" + text(depth + 1) + ")";
+      }
+      case 7: {
+        static const char* f[] = {"CHR$", "STR$", "HEX$", "OCT$", "SPACE$"};
+        return std::string(f[pick(5)]) + "(" + number(depth + 1) + ")";
+      }
+      case 8: return "STRING$(" + number(depth + 1) + ", " + (chance(50) ? text(depth + 1) : number(depth + 1)) + ")";
+      default: return chance(50) ? "INKEY$" : (chance(50) ? "COMMAND$" : "DATE$");
+    }
+  }
+
+  std::string statement(int depth) {
+    switch (pick(depth > 2 ? 4 : depth > 0 ? 6 : 16)) {
+      case 0: return numeric_variable() + " = " + number(0);
+      case 1: return string_variable() + " = " + text(0);
+      case 2: return "PRINT " + number(0) + (chance(50) ? "; " : ", ") + text(0) + (chance(30) ? ";" : "");
+      case 3: return "PRINT TAB(" + number(1) + "); SPC(" + number(1) + "); " + text(1);
+      case 4: return "IF " + number(0) + " THEN " + statement(depth + 1) + " ELSE " + statement(depth + 1);
+      case 5: return "SWAP X, Y: SWAP S$, T$";
+      case 6: return "FOR I% = " + number_literal() + " TO " + number_literal() + " STEP " + std::to_string(pick(3) + 1) +
+                     ": " + statement(2) + ": NEXT I%";
+      case 7: return "WHILE " + number(1) + ": " + statement(2) + ": WEND";
+      case 8: return "DO: " + statement(2) + ": LOOP UNTIL " + number(1);
+      case 9: return "IF " + number(1) + " THEN\n" + statement(depth + 1) + "\nELSEIF " + number(1) + " THEN\n" +
+                     statement(depth + 1) + "\nELSE\n" + statement(depth + 1) + "\nEND IF";
+      case 10: return "SELECT CASE " + number(1) + "\nCASE 1, 2: " + statement(2) + "\nCASE 3 TO 5, IS > 9: " +
+                      statement(2) + "\nCASE ELSE: " + statement(2) + "\nEND SELECT";
+      case 11: return "GOSUB Sub" + std::to_string(gosubs_++);
+      case 12: return "READ " + numeric_variable() + ", " + string_variable() + ": RESTORE";
+      case 13: return "LOCATE " + std::to_string(pick(24) + 1) + ", " + std::to_string(pick(79) + 1) + ": COLOR " +
+                      std::to_string(pick(16)) + ", " + std::to_string(pick(8));
+      case 14: return "MID$(S$, 1, 2) = " + text(1) + ": ON (" + number(1) + ") GOSUB Sub" + std::to_string(gosubs_++);
+      default: return "INPUT \"q\"; " + numeric_variable() + ", " + string_variable();
+    }
+  }
+};
+
+}  // namespace program_generator
