@@ -1,0 +1,27 @@
+1 ' pcbasic
+10 REM A tiny adventure: rooms and their exits in DATA, commands typed in, words parsed.
+20 DIM R$(6), E(6, 4)
+30 FOR I = 1 TO 6: READ R$(I): FOR D = 1 TO 4: READ E(I, D): NEXT D: NEXT I
+40 D$ = "NSEW": H = 1: M = 0
+50 PRINT: PRINT "YOU ARE IN THE "; R$(H); "."
+60 PRINT "EXITS:";
+70 FOR D = 1 TO 4: IF E(H, D) THEN PRINT " "; MID$(D$, D, 1);
+80 NEXT D: PRINT
+90 IF H = 6 THEN PRINT "YOU FOUND THE WAY OUT IN"; M; "MOVES.": END
+100 INPUT "COMMAND"; C$
+110 IF C$ = "" THEN 100
+120 V$ = LEFT$(C$, 2): W$ = MID$(C$, INSTR(C$ + " ", " ") + 1)
+130 IF V$ = "GO" THEN GOSUB 200: GOTO 50
+140 IF V$ = "LO" THEN 50
+150 IF V$ = "QU" THEN PRINT "BYE.": END
+160 PRINT "I DON'T KNOW HOW TO "; C$; ".": GOTO 100
+200 K = INSTR(D$, LEFT$(W$, 1))
+210 IF K = 0 THEN PRINT "GO WHERE?": RETURN
+220 IF E(H, K) = 0 THEN PRINT "YOU CAN'T GO THAT WAY.": RETURN
+230 H = E(H, K): M = M + 1: RETURN
+300 DATA HALL, 2, 0, 3, 0
+310 DATA KITCHEN, 0, 1, 0, 0
+320 DATA LIBRARY, 4, 0, 0, 1
+330 DATA STUDY, 0, 3, 5, 0
+340 DATA GARDEN, 0, 0, 6, 4
+350 DATA GATE, 0, 0, 0, 0
