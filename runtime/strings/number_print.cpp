@@ -40,3 +40,13 @@ BasicString* text_for_print_double(double value) {
   return print_text_new(TEXT_DOUBLE_MAX,
                         [value](char* out) { return text_format_double(value, out); });
 }
+
+BasicString* text_for_print_single_gw(float value) {
+  return print_text_new(TEXT_SINGLE_MAX,
+                        [value](char* out) { return text_format_single_gw(value, out); });
+}
+
+BasicString* text_for_print_double_gw(double value) {
+  return print_text_new(TEXT_DOUBLE_MAX,
+                        [value](char* out) { return text_format_double_gw(value, out); });
+}

@@ -1,6 +1,6 @@
 // Number-to-text formatting core: integers by hand, SINGLE and DOUBLE from one scientific
 // formatting of the value at 7 or 16 significant digits, rearranged into BASIC's plain or
-// E/D form. One platform formatting call per value, no second pass for the plain form.
+// E/D form (a layout GW-BASIC's texts share). One platform formatting call per value.
 #include "runtime/strings/number_text_internal.h"
 
 #include <cstdio>
@@ -22,18 +22,6 @@ int32_t write_digits(uint64_t value, char* out) {
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// How one floating type is shown.
-struct FloatForm {
-  int32_t digits;        // significant digits of the scientific formatting: 7 or 16
-  char letter;           // exponent letter: 'E' or 'D'
-  int32_t plain_max_e;   // plain notation needs e <= this ...
-  int32_t plain_min_gap; // ... and e - count >= this
-  bool round_last_nine;  // a last digit of 9 rounds the value to one digit less
-};
-
-constexpr FloatForm SINGLE_FORM = {7, 'E', 6, -8, false};
-constexpr FloatForm DOUBLE_FORM = {16, 'D', 15, -17, true};
 
 // Rearranges the platform's "% .<digits-1>E" text of a value (length n) into BASIC's form.
 // The exponent is read back from the end, so its width (glibc writes 2 digits below 100,
@@ -82,23 +70,31 @@ int32_t float_text_from_scientific(const char* formatted, int32_t n, const Float
   int32_t count = form.digits;
   while (count > 0 && digits[count - 1] == '0') --count;
 
-  char* p = out;
   if (count == 0) {  // zero, also negative zero
-    *p++ = ' ';
-    *p++ = '0';
+    out[0] = ' ';
+    out[1] = '0';
     return 2;
   }
-  *p++ = formatted[0] == '-' ? '-' : ' ';
+  const bool negative = formatted[0] == '-';
+  // A value of `digits` whole digits whose units digit was a 9 rounded away is shown plain
+  // with 0 decimals, which keep that units digit: the formatted digits are exactly it.
+  if (exponent == form.digits - 1 && text_exponent == exponent &&
+      exponent - count >= form.plain_min_gap) {
+    return float_text_layout(negative, text_digits, form.digits, exponent, form, out);
+  }
+  return float_text_layout(negative, digits, count, exponent, form, out);
+}
+
+}  // namespace
+
+int32_t float_text_layout(bool negative, const char* digits, int32_t count, int32_t exponent,
+                          const FloatForm& form, char* out) {
+  char* p = out;
+  *p++ = negative ? '-' : ' ';
 
   if (exponent <= form.plain_max_e && exponent - count >= form.plain_min_gap) {
-    // Plain: the value to max(0, count - e - 1) decimals. Mostly those are the digits
-    // rounded to `count` significant digits, laid out around the point here. The one
-    // exception is a value of `digits` whole digits whose units digit was a 9 rounded
-    // away: 0 decimals keep that units digit, and the formatted digits are exactly it.
-    if (text_exponent == form.digits - 1 && exponent == text_exponent) {
-      std::memcpy(p, text_digits, static_cast<size_t>(form.digits));
-      p += form.digits;
-    } else if (exponent >= 0) {
+    // Plain: the value to max(0, count - e - 1) decimals, the digits around the point.
+    if (exponent >= 0) {
       const int32_t whole = exponent + 1;
       if (count <= whole) {
         std::memcpy(p, digits, static_cast<size_t>(count));
@@ -138,8 +134,6 @@ int32_t float_text_from_scientific(const char* formatted, int32_t n, const Float
   *p++ = static_cast<char>('0' + magnitude % 10);
   return static_cast<int32_t>(p - out);
 }
-
-}  // namespace
 
 int32_t text_format_int64(int64_t value, char* out) {
   const uint64_t magnitude =

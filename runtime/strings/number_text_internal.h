@@ -34,3 +34,26 @@ int32_t text_format_double(double value, char* out);
 
 // Extended values are rounded to the nearest DOUBLE and shown as one.
 int32_t text_format_extended(long double value, char* out);
+
+// GW-BASIC's SINGLE and DOUBLE texts: the layouts above, with the digits GW-BASIC works out
+// (see number_text_gw.cpp), which differ from correct rounding in the last digit for about
+// one value in six. Need TEXT_SINGLE_MAX and TEXT_DOUBLE_MAX bytes.
+int32_t text_format_single_gw(float value, char* out);
+int32_t text_format_double_gw(double value, char* out);
+
+// How one floating type is shown.
+struct FloatForm {
+  int32_t digits;        // significant digits: 7 or 16
+  char letter;           // exponent letter: 'E' or 'D'
+  int32_t plain_max_e;   // plain notation needs e <= this ...
+  int32_t plain_min_gap; // ... and e - count >= this
+  bool round_last_nine;  // a last digit of 9 rounds the value to one digit less
+};
+
+constexpr FloatForm SINGLE_FORM = {7, 'E', 6, -8, false};
+constexpr FloatForm DOUBLE_FORM = {16, 'D', 15, -17, true};
+
+// Lays out the value d1.d2...dcount x 10^exponent (`count` >= 1 significant digits, the last
+// not 0) after a sign position, in plain or E/D notation as `form` decides.
+int32_t float_text_layout(bool negative, const char* digits, int32_t count, int32_t exponent,
+                          const FloatForm& form, char* out);

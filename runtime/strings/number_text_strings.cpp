@@ -62,6 +62,16 @@ BasicString* text_from_double(double value) {
   return text_new(TEXT_DOUBLE_MAX, [value](char* out) { return text_format_double(value, out); });
 }
 
+BasicString* text_from_single_gw(float value) {
+  return text_new(TEXT_SINGLE_MAX,
+                  [value](char* out) { return text_format_single_gw(value, out); });
+}
+
+BasicString* text_from_double_gw(double value) {
+  return text_new(TEXT_DOUBLE_MAX,
+                  [value](char* out) { return text_format_double_gw(value, out); });
+}
+
 BasicString* text_from_extended(long double value) {
   return text_new(TEXT_DOUBLE_MAX,
                   [value](char* out) { return text_format_extended(value, out); });

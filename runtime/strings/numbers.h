@@ -24,11 +24,19 @@ BasicString* text_from_single(float value);
 BasicString* text_from_double(double value);
 BasicString* text_from_extended(long double value);
 
+// The same texts of SINGLE and DOUBLE values as GW-BASIC shows them: its digits differ from
+// the correctly rounded ones in the last place for about one value in six, and a DOUBLE just
+// below a power of ten can show a tenth of its value (see number_text_gw.cpp).
+BasicString* text_from_single_gw(float value);
+BasicString* text_from_double_gw(double value);
+
 // PRINT's text of a number: the STR$ text above followed by one space.
 BasicString* text_for_print_int16(int16_t value);
 BasicString* text_for_print_int32(int32_t value);
 BasicString* text_for_print_single(float value);
 BasicString* text_for_print_double(double value);
+BasicString* text_for_print_single_gw(float value);
+BasicString* text_for_print_double_gw(double value);
 
 // HEX$ and OCT$ of the 16-bit pattern of an INTEGER or the 32-bit pattern of a LONG:
 // upper-case digits without leading zeros ("0" for 0). New temporaries.

@@ -3,6 +3,7 @@
 #include "tests/strings/strings_testing.h"
 
 #include <cfloat>
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -23,6 +24,9 @@ TEST_F(NumberPrint, SignPositionTextAndOneSpaceInOneNewTemporary) {
       {"single fraction", [] { return text_for_print_single(-0.5f); }, "-.5 "},
       {"double", [] { return text_for_print_double(-DBL_MAX); }, "-1.797693134862316D+308 "},
       {"double whole", [] { return text_for_print_double(1e15); }, " 1000000000000000 "},
+      {"GW single", [] { return text_for_print_single_gw(std::ldexp(12243382.0f, -24)); },
+       " .7297625 "},
+      {"GW double", [] { return text_for_print_double_gw(-1e-6); }, "-.0000001 "},
   };
   for (const Case& c : cases) {
     fresh();
@@ -51,6 +55,10 @@ TEST_F(NumberPrint, AgreesWithStrAndASpaceOverRandomValues) {
     EXPECT_EQ(text(text_for_print_int32(long_value)), text(text_from_int32(long_value)) + " ");
     EXPECT_EQ(text(text_for_print_single(single)), text(text_from_single(single)) + " ");
     EXPECT_EQ(text(text_for_print_double(dbl)), text(text_from_double(dbl)) + " ");
+    EXPECT_EQ(text(text_for_print_single_gw(single)), text(text_from_single_gw(single)) + " ");
+    if (std::fabs(dbl) < 1e38 && std::fabs(dbl) > 1e-38) {  // GW-BASIC's range: quick
+      EXPECT_EQ(text(text_for_print_double_gw(dbl)), text(text_from_double_gw(dbl)) + " ");
+    }
     string_release_temporaries(1, 0);
   }
 }
