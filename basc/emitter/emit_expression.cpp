@@ -118,11 +118,13 @@ std::string unary(Emitter& e, const Expr& x) {
 
 std::string text_of_number(Emitter& e, const Expr& x, const char* prefix) {
   const std::string v = emit_value(e, x);
+  // GW-BASIC works out the digits of a floating value its own way.
+  const char* gw = e.program.dialect == Dialect::GW ? "_gw" : "";
   switch (x.type) {
     case BasicType::INTEGER: return std::string(prefix) + "int16(" + v + ")";
     case BasicType::LONG: return std::string(prefix) + "int32(" + v + ")";
-    case BasicType::SINGLE: return std::string(prefix) + "single(" + v + ")";
-    default: return std::string(prefix) + "double(" + v + ")";
+    case BasicType::SINGLE: return std::string(prefix) + "single" + gw + "(" + v + ")";
+    default: return std::string(prefix) + "double" + gw + "(" + v + ")";
   }
 }
 
