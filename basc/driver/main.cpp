@@ -15,6 +15,11 @@
 #include <unistd.h>
 #include <vector>
 
+// The checked program goes with the process, which ends soon after it is compiled: held
+// here (where any file could read it, so the store stays) it is not freed node by node, and
+// not taken for lost by a leak checker either.
+CheckedProgram* TreeKeptToTheEnd = nullptr;
+
 namespace {
 
 constexpr const char* VERSION = "0.1.0";
@@ -133,8 +138,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   Compilation c = compile_source(o.source, bytes, o.dialect);
-  // The tree goes with the process, which ends soon.
-  static_cast<void>(c.program.release());
+  TreeKeptToTheEnd = c.program.release();
   diagnostics_print(c.diagnostics, c.source, stderr);
   if (!c.ok) return 1;
 
