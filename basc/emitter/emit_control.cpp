@@ -1,4 +1,4 @@
-// Statements that direct the flow, as gotos between labels in the program's one function:
+// Statements that direct the flow, as jumps between labels of the program's statements:
 // IF in both forms, GOSUB and RETURN, ON, FOR and NEXT, WHILE and WEND, DO and LOOP, EXIT,
 // SELECT CASE. A condition is passed through the sweep of temporaries and its true branch
 // begins with the event test; the false branch has none (the next statement makes it).
@@ -12,13 +12,10 @@ std::string block_label(const char* kind, int32_t block, const std::string& what
   return std::string(kind) + "_" + std::to_string(block) + "_" + what;
 }
 
-std::string goto_label(Emitter& e, const std::string& label) {
-  e.used_labels.insert(label);
-  return "goto " + label + ";";
-}
+std::string goto_label(Emitter& e, const std::string& label) { return jump(e, label); }
 
 void emit_used_label(Emitter& e, const std::string& label) {
-  if (e.used_labels.count(label)) emit_line(e, label + ":;", 0);
+  if (e.used_labels.count(label)) emit_label(e, label);
 }
 
 // The test that takes a branch: the condition (or its negation) through the sweep, or an
@@ -76,7 +73,7 @@ void emit_if_part(Emitter& e, const Statement& s) {
     case StatementKind::ELSE: {
       const int32_t part = ++e.block_parts[size_t(id)];
       emit_line(e, goto_label(e, block_label("if", id, "end")));
-      emit_line(e, block_label("if", id, std::to_string(part)) + ":;", 0);
+      emit_label(e, block_label("if", id, std::to_string(part)));
       emit_label_prologue(e, s);
       if (s.kind == StatementKind::ELSE) return;
       const std::string retry = emit_retry_point(e);
@@ -86,7 +83,7 @@ void emit_if_part(Emitter& e, const Statement& s) {
       return;
     }
     default:  // END IF
-      if (!b.has_else) emit_line(e, block_label("if", id, std::to_string(b.parts + 1)) + ":;", 0);
+      if (!b.has_else) emit_label(e, block_label("if", id, std::to_string(b.parts + 1)));
       emit_used_label(e, block_label("if", id, "end"));
       emit_label_prologue(e, s);
       return;
@@ -97,9 +94,9 @@ void emit_gosub(Emitter& e, const Statement& s) {
   emit_label_prologue(e, s);
   const std::string retry = emit_retry_point(e);
   if (s.jumps[0].target)
-    emit_line(e, "if (gosub_push(" + std::to_string(s.site) + ")) goto " + jump_label(*s.jumps[0].target) + ";");
+    emit_line(e, "if (gosub_push(" + std::to_string(s.site) + ")) " + jump(e, jump_label(*s.jumps[0].target)));
   emit_epilogue(e, s, retry);
-  emit_line(e, "gosub_return_" + std::to_string(s.site) + ":;", 0);
+  emit_label(e, "gosub_return_" + std::to_string(s.site));
 }
 
 void emit_return(Emitter& e, const Statement& s) {
@@ -107,9 +104,9 @@ void emit_return(Emitter& e, const Statement& s) {
   const std::string retry = emit_retry_point(e);
   if (s.jumps.empty()) {
     e.returns_to_dispatch = true;
-    emit_line(e, "if (gosub_pop(&gosub_site)) goto gosub_dispatch;");
+    emit_line(e, "if (gosub_pop(&gosub_site)) return GosubReturns[gosub_site];");
   } else if (s.jumps[0].target) {
-    emit_line(e, "if (gosub_pop(&gosub_site)) goto " + jump_label(*s.jumps[0].target) + ";");
+    emit_line(e, "if (gosub_pop(&gosub_site)) " + jump(e, jump_label(*s.jumps[0].target)));
   }
   emit_epilogue(e, s, retry);
 }
@@ -123,15 +120,15 @@ void emit_on(Emitter& e, const Statement& s) {
     if (!s.jumps[i].target) continue;
     const std::string target = jump_label(*s.jumps[i].target);
     if (gosub)
-      emit_line(e, "case " + std::to_string(i + 1) + ": if (gosub_push(" + std::to_string(s.site) + ")) goto " + target +
-                       "; break;", 2);
+      emit_line(e, "case " + std::to_string(i + 1) + ": if (gosub_push(" + std::to_string(s.site) + ")) " +
+                       jump(e, target) + " break;", 2);
     else
-      emit_line(e, "case " + std::to_string(i + 1) + ": goto " + target + ";", 2);
+      emit_line(e, "case " + std::to_string(i + 1) + ": " + jump(e, target), 2);
   }
   emit_line(e, "default: break;", 2);
   emit_line(e, "}");
   emit_epilogue(e, s, retry);
-  if (gosub) emit_line(e, "gosub_return_" + std::to_string(s.site) + ":;", 0);
+  if (gosub) emit_label(e, "gosub_return_" + std::to_string(s.site));
 }
 
 // A FOR loop keeps its limit and step in variables of the program's function; a constant
@@ -215,7 +212,7 @@ void emit_for(Emitter& e, const Statement& s) {
   } else {
     emit_line(e, "if (" + step + " >= 0 ? " + var + " > " + limit + " : " + var + " < " + limit + ") " + done);
   }
-  emit_line(e, block_label("for", id, "top") + ":;", 0);
+  emit_label(e, block_label("for", id, "top"));
 }
 
 void emit_next(Emitter& e, const Statement& s) {
@@ -249,7 +246,7 @@ void emit_next(Emitter& e, const Statement& s) {
     emit_line(e, "}", 2);
     emit_line(e, "}");
     emit_epilogue(e, s, retry);
-    emit_line(e, "if (" + more + ") goto " + block_label("for", id, "top") + ";");
+    emit_line(e, "if (" + more + ") " + jump(e, block_label("for", id, "top")));
     emit_used_label(e, block_label("for", id, "end"));
   }
 }
@@ -257,7 +254,7 @@ void emit_next(Emitter& e, const Statement& s) {
 void emit_while(Emitter& e, const Statement& s) {
   const int32_t id = s.block;
   if (s.kind == StatementKind::WHILE) {
-    emit_line(e, block_label("while", id, "top") + ":;", 0);
+    emit_label(e, block_label("while", id, "top"));
     emit_label_prologue(e, s);
     const std::string retry = emit_retry_point(e);
     emit_line(e, "if (!(" + branch_test(e, *s.args[0], true) + ")) " + goto_label(e, block_label("while", id, "end")));
@@ -268,7 +265,7 @@ void emit_while(Emitter& e, const Statement& s) {
   const std::string retry = emit_retry_point(e);
   emit_epilogue(e, s, retry);
   if (id >= 0) {
-    emit_line(e, "goto " + block_label("while", id, "top") + ";");
+    emit_line(e, jump(e, block_label("while", id, "top")));
     emit_used_label(e, block_label("while", id, "end"));
   }
 }
@@ -276,7 +273,7 @@ void emit_while(Emitter& e, const Statement& s) {
 void emit_do(Emitter& e, const Statement& s) {
   const int32_t id = s.block;
   if (s.kind == StatementKind::DO) {
-    emit_line(e, block_label("do", id, "top") + ":;", 0);
+    emit_label(e, block_label("do", id, "top"));
     emit_label_prologue(e, s);
     if (s.args.empty()) return;
     const std::string retry = emit_retry_point(e);
@@ -289,11 +286,11 @@ void emit_do(Emitter& e, const Statement& s) {
   if (id < 0) return;
   if (s.args.empty()) {
     emit_epilogue(e, s, retry);
-    emit_line(e, "goto " + block_label("do", id, "top") + ";");
+    emit_line(e, jump(e, block_label("do", id, "top")));
   } else {
     emit_line(e, "if (" + branch_test(e, *s.args[0], !s.until) + ") {");
     emit_line(e, event_test(s, retry), 2);
-    emit_line(e, "goto " + block_label("do", id, "top") + ";", 2);
+    emit_line(e, jump(e, block_label("do", id, "top")), 2);
     emit_line(e, "}");
   }
   emit_used_label(e, block_label("do", id, "end"));
@@ -360,20 +357,20 @@ void emit_select(Emitter& e, const Statement& s) {
       const int32_t part = ++e.block_parts[size_t(id)];
       if (part > 1) {
         emit_line(e, goto_label(e, block_label("select", id, "end")));
-        emit_line(e, block_label("select", id, std::to_string(part)) + ":;", 0);
+        emit_label(e, block_label("select", id, std::to_string(part)));
       }
       emit_label_prologue(e, s);
       if (s.kind == StatementKind::CASE_ELSE || b.type == BasicType::NONE) return;
       const std::string retry = emit_retry_point(e);
       std::string test;
       for (const CaseTest& t : s.cases) test += (test.empty() ? "" : " || ") + case_test(e, t, value, b.type);
-      emit_line(e, "if (!(string_release_temporaries(TempMark, int32_t(" + test + ")) != 0 || error_pending())) goto " +
-                       block_label("select", id, std::to_string(part + 1)) + ";");
+      emit_line(e, "if (!(string_release_temporaries(TempMark, int32_t(" + test + ")) != 0 || error_pending())) " +
+                       jump(e, block_label("select", id, std::to_string(part + 1))));
       emit_line(e, event_test(s, retry));
       return;
     }
     default:  // END SELECT
-      if (!b.has_else && b.parts > 0) emit_line(e, block_label("select", id, std::to_string(b.parts + 1)) + ":;", 0);
+      if (!b.has_else && b.parts > 0) emit_label(e, block_label("select", id, std::to_string(b.parts + 1)));
       emit_used_label(e, block_label("select", id, "end"));
       emit_label_prologue(e, s);
       return;

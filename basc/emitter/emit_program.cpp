@@ -64,6 +64,56 @@ void emit_variable_creation(Emitter& e, const Symbol& v) {
   emit_line(e, "}");
 }
 
+// The statements of a region, counted with those of one-line IFs in them.
+constexpr int32_t REGION_STATEMENTS = 120;
+
+int32_t statement_weight(const Statement& s) {
+  int32_t n = 1;
+  for (const Statement& t : s.then_part) n += statement_weight(t);
+  for (const Statement& t : s.else_part) n += statement_weight(t);
+  return n;
+}
+
+// Per region, the labels a jump from elsewhere enters it at, numbered from 1.
+using Entries = std::vector<std::map<std::string, int32_t>>;
+
+// The number of `label` as the dispatcher knows it: its region in the high half, its entry in
+// the low half.
+int32_t entry_of(Entries& entries, const std::map<std::string, int32_t>& regions, const std::string& label) {
+  auto r = regions.find(label);
+  if (r == regions.end()) return 0;
+  auto& here = entries[size_t(r->second)];
+  auto [it, added] = here.emplace(label, int32_t(here.size()) + 1);
+  return (r->second << 16) | it->second;
+}
+
+// A region's text with each jump placeholder made a goto (within the region) or a return of
+// the target's number to the dispatcher (to another region).
+std::string jumps_resolved(const std::string& text, size_t from, size_t to, int32_t region,
+                           const std::map<std::string, int32_t>& regions, Entries& entries) {
+  std::string out;
+  out.reserve(to - from);
+  size_t at = from;
+  while (at < to) {
+    const size_t open = text.find(JUMP_OPEN, at);
+    if (open == std::string::npos || open >= to) {
+      out.append(text, at, to - at);
+      break;
+    }
+    out.append(text, at, open - at);
+    const size_t close = text.find(JUMP_CLOSE, open);
+    const std::string label = text.substr(open + 1, close - open - 1);
+    auto r = regions.find(label);
+    if (r != regions.end() && r->second == region) {
+      out += "goto " + label + ";";
+    } else {
+      out += "return " + std::to_string(entry_of(entries, regions, label)) + ";";
+    }
+    at = close + 1;
+  }
+  return out;
+}
+
 const char* array_kind(BasicType t) {
   switch (t) {
     case BasicType::INTEGER: return "ARRAY_INTEGER";
@@ -81,13 +131,36 @@ std::string emit_program(const CheckedProgram& program) {
   e.block_parts.assign(program.blocks.size(), 0);
   collect(e, program.tree.statements);
 
-  // The statements first: they decide which hidden variables the function needs.
+  // The statements first, region by region: they decide which of the program's own
+  // variables (loop limits, choices, ordered calls) the regions share.
   Emitter body(program);
   body.out.reserve(program.tree.statements.size() * 512);
   body.targets = e.targets;
   body.block_parts = e.block_parts;
   body.for_statements = e.for_statements;
-  for (const Statement& s : program.tree.statements) emit_statement(body, s);
+  std::vector<size_t> region_starts{0};
+  int32_t in_region = 0;
+  for (const Statement& s : program.tree.statements) {
+    const int32_t weight = statement_weight(s);
+    if (in_region > 0 && in_region + weight > REGION_STATEMENTS) {
+      ++body.region;
+      region_starts.push_back(body.out.size());
+      in_region = 0;
+    }
+    emit_statement(body, s);
+    in_region += weight;
+  }
+  region_starts.push_back(body.out.size());
+  const int32_t regions = body.region + 1;
+  // Every GOSUB's return point can be entered from the dispatcher.
+  Entries entries(static_cast<size_t>(regions));
+  std::vector<int32_t> gosub_returns;
+  for (int32_t k = 0; k < program.gosub_sites; ++k)
+    gosub_returns.push_back(entry_of(entries, body.label_regions, "gosub_return_" + std::to_string(k)));
+  std::vector<std::string> region_texts;
+  for (int32_t r = 0; r < regions; ++r)
+    region_texts.push_back(jumps_resolved(body.out, region_starts[size_t(r)], region_starts[size_t(r) + 1], r,
+                                          body.label_regions, entries));
 
   std::vector<int32_t> string_selects;
   for (size_t id = 0; id < program.blocks.size(); ++id)
@@ -169,23 +242,47 @@ std::string emit_program(const CheckedProgram& program) {
   emit_line(e, "}", 0);
   emit_line(e, "", 0);
 
-  emit_line(e, "// The statements.", 0);
-  emit_line(e, "void program_run() {", 0);
-  for (const std::string& h : body.hidden) emit_line(e, h);
-  if (program.gosub_sites > 0 || body.returns_to_dispatch) emit_line(e, "int32_t gosub_site = 0;");
-  e.out.reserve(e.out.size() + body.out.size() + 4096);
-  e.out += body.out;
-  emit_line(e, "// The end of the program's text is its END.");
-  emit_line(e, "end_statement();");
-  if (program.gosub_sites > 0 || body.returns_to_dispatch) {
-    emit_line(e, "// RETURN: back to the statement after the GOSUB that was taken last.", 0);
-    emit_line(e, "gosub_dispatch:;", 0);
-    emit_line(e, "switch (gosub_site) {");
-    for (int32_t k = 0; k < program.gosub_sites; ++k)
-      emit_line(e, "case " + std::to_string(k) + ": goto gosub_return_" + std::to_string(k) + ";", 2);
-    emit_line(e, "default: end_statement();", 2);
-    emit_line(e, "}");
+  if (!body.hidden.empty() || program.gosub_sites > 0 || body.returns_to_dispatch) {
+    emit_line(e, "// What the statements keep between them: loop limits, choices, ordered calls, GOSUB.", 0);
+    for (const std::string& h : body.hidden) emit_line(e, "static " + h, 0);
+    emit_line(e, "static int32_t gosub_site = 0;", 0);
+    std::string table;
+    for (int32_t id : gosub_returns) table += std::to_string(id) + ", ";
+    emit_line(e, "static const int32_t GosubReturns[] = {" + table + "0};", 0);
+    emit_line(e, "", 0);
   }
+  for (int32_t r = 0; r < regions; ++r) {
+    emit_line(e, "// The statements, region " + std::to_string(r) + ": entered at its start (0) or at one of its labels.", 0);
+    emit_line(e, "int32_t region_" + std::to_string(r) + "(int32_t entry) {", 0);
+    const auto& here = entries[size_t(r)];
+    if (here.empty()) {
+      emit_line(e, "static_cast<void>(entry);");
+    } else {
+      emit_line(e, "switch (entry) {");
+      for (const auto& [label, index] : here) emit_line(e, "case " + std::to_string(index) + ": goto " + label + ";", 2);
+      emit_line(e, "default: break;", 2);
+      emit_line(e, "}");
+    }
+    e.out += region_texts[size_t(r)];
+    if (r + 1 < regions) {
+      emit_line(e, "return " + std::to_string((r + 1) << 16) + ";  // on into region " + std::to_string(r + 1));
+    } else {
+      emit_line(e, "// The end of the program's text is its END.");
+      emit_line(e, "end_statement();");
+    }
+    emit_line(e, "}", 0);
+    emit_line(e, "", 0);
+  }
+  emit_line(e, "// The dispatcher: each region returns the region and label where the program goes on.", 0);
+  emit_line(e, "void program_run() {", 0);
+  emit_line(e, "int32_t target = 0;");
+  emit_line(e, "for (;;) {");
+  emit_line(e, "switch (target >> 16) {", 2);
+  for (int32_t r = 0; r < regions; ++r)
+    emit_line(e, "case " + std::to_string(r) + ": target = region_" + std::to_string(r) + "(target & 0xFFFF); break;", 3);
+  emit_line(e, "default: end_statement();", 3);
+  emit_line(e, "}", 2);
+  emit_line(e, "}");
   emit_line(e, "}", 0);
   emit_line(e, "", 0);
   emit_line(e, "}  // namespace basic", 0);

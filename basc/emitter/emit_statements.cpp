@@ -12,7 +12,7 @@ std::string jump_label(const Statement& target) {
 bool statement_is_jump_target(const Emitter& e, const Statement& s) { return e.targets.count(&s) != 0; }
 
 void emit_label_prologue(Emitter& e, const Statement& s) {
-  if (statement_is_jump_target(e, s)) emit_line(e, jump_label(s) + ":;", 0);
+  if (statement_is_jump_target(e, s)) emit_label(e, jump_label(s));
   const Digits line(s.at.line);
   if (s.line_number >= 0)
     emit_pieces(e, 1, {"program_label(", Digits(s.line_number).view, ".0, ", line.view, ");"});
@@ -236,7 +236,7 @@ void emit_statement(Emitter& e, const Statement& s) {
     case StatementKind::GOTO:
       emit_label_prologue(e, s);
       if (s.jumps[0].target) {
-        emit_line(e, "goto " + jump_label(*s.jumps[0].target) + ";");
+        emit_line(e, jump(e, jump_label(*s.jumps[0].target)));
       }
       return;
     case StatementKind::END:

@@ -96,3 +96,17 @@ void emit_line(Emitter& e, const std::string& text, int32_t indent) {
   e.out += text;
   e.out += '\n';
 }
+
+std::string jump(Emitter& e, const std::string& label) {
+  e.used_labels.insert(label);
+  std::string placeholder(1, JUMP_OPEN);
+  placeholder += label;
+  placeholder += JUMP_CLOSE;
+  return placeholder;
+}
+
+void emit_label(Emitter& e, const std::string& label) {
+  e.label_regions[label] = e.region;
+  e.out += label;
+  e.out += ":;\n";
+}

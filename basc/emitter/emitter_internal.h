@@ -29,7 +29,21 @@ struct Emitter {
   std::map<const Expr*, std::string> sequenced;
   int32_t sequenced_count = 0;
   std::vector<std::string>* sequenced_declarations = &hidden;
+  // The program's statements are split into regions, one C++ function each, so that no
+  // function grows too large for the C++ compiler to optimise in reasonable time. A jump is
+  // written as a placeholder and becomes a goto within its region or, across regions, a
+  // return of the target's number to the dispatcher (see emit_program.cpp).
+  int32_t region = 0;
+  std::map<std::string, int32_t> label_regions;  // label -> the region that defines it
 };
+
+// The placeholder of a jump to a label (a whole C++ statement once resolved).
+std::string jump(Emitter& e, const std::string& label);
+// Defines a label here, in the current region.
+void emit_label(Emitter& e, const std::string& label);
+// The markers around a jump's label in the emitted text.
+constexpr char JUMP_OPEN = '\x01';
+constexpr char JUMP_CLOSE = '\x02';
 
 // ---- Text helpers (emit_text.cpp) ----------------------------------------------------------
 // A C++ string literal holding the bytes.
