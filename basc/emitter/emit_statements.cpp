@@ -68,6 +68,17 @@ void emit_let(Emitter& e, const Statement& s) {
   if (target.type == BasicType::STRING) {
     std::vector<const Expr*> pieces;
     if (append_rest(target, value, pieces)) {
+      // One character or a literal goes on without a temporary string.
+      const Expr& piece = *pieces[0];
+      if (pieces.size() == 1 && piece.kind == ExprKind::FUNCTION && piece.function == KW_CHR_S) {
+        emit_line(e, "string_append_char(" + emit_place(e, target) + ", " + emit_argument(e, *piece.args[0]) + ");");
+        return;
+      }
+      if (pieces.size() == 1 && piece.kind == ExprKind::STRING) {
+        emit_line(e, "string_append_bytes(" + emit_place(e, target) + ", " + cpp_string(piece.text) + ", " +
+                         std::to_string(piece.text.size()) + ");");
+        return;
+      }
       std::string rest = emit_expression(e, *pieces[0]);
       for (size_t i = 1; i < pieces.size(); ++i) rest = "string_concat(" + rest + ", " + emit_expression(e, *pieces[i]) + ")";
       emit_line(e, "string_append(" + emit_place(e, target) + ", " + rest + ");");

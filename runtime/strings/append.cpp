@@ -193,3 +193,34 @@ BasicString* string_append(BasicString* d, BasicString* s) {
   segment_descriptor_write(d);
   return d;
 }
+
+BasicString* string_append_char(BasicString* d, int32_t code) {
+  if (error_pending()) return d;
+  if (code < 0 || code > 255) {
+    error_raise(5);  // CHR$'s own error
+    return d;
+  }
+  // The loop that builds a string a character at a time: a plain heap string that is the
+  // heap's last, with a byte free behind it, takes the character where it stands.
+  const StringList& list = HeapStringList;
+  if (!d->in_segment_area && !d->is_fixed_length && !d->is_borrowed && !d->is_temporary &&
+      d->list_index == list.count - 1 && list.slots[d->list_index] == d &&
+      d->chars + d->length < StringHeap.start + StringHeap.size) {
+    d->chars[d->length++] = uint8_t(code);
+    const size_t end = size_t(d->chars + d->length - StringHeap.start);
+    if (StringHeap.used < end) StringHeap.used = end;
+    return d;
+  }
+  const uint8_t byte = uint8_t(code);
+  return string_append_bytes(d, &byte, 1);
+}
+
+BasicString* string_append_bytes(BasicString* d, const void* bytes, int32_t length) {
+  // A descriptor of the caller's bytes, in no list and no temporary: nothing to release, and
+  // no compaction moves its characters.
+  BasicString piece{};
+  piece.chars = static_cast<uint8_t*>(const_cast<void*>(bytes));
+  piece.length = length < 0 ? 0 : length;
+  piece.is_borrowed = 1;
+  return string_append(d, &piece);
+}

@@ -145,6 +145,10 @@ BasicString* string_concat(BasicString* left, BasicString* right);
 // heap string of its own. Does nothing while an error is pending: the source is then left
 // to the statement-end sweep.
 BasicString* string_append(BasicString* destination, BasicString* source);
+// destination = destination + CHR$(code) and destination = destination + "literal", made
+// without a temporary string for the right side. A code outside 0 to 255 is CHR$'s error 5.
+BasicString* string_append_char(BasicString* destination, int32_t code);
+BasicString* string_append_bytes(BasicString* destination, const void* bytes, int32_t length);
 // SWAP of two string variables: each takes the other's value. Two heap strings, or two
 // segment strings, exchange their characters and list slots without copying; other pairs
 // copy, a fixed-length string keeping its length and a borrowed one becoming a heap string

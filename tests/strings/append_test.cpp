@@ -281,3 +281,37 @@ TEST(StringAppendWork, OneCharacterAppendsCopyLinearlyInAll) {
                 static_cast<unsigned long long>(characters));
   }
 }
+
+TEST_F(StringAppend, CharactersAndLiteralsGoOnWithoutATemporary) {
+  // Onto every kind of destination, last in the heap or not: the value, and the heap's
+  // bookkeeping, as string_append would leave them.
+  for (Kind kind : {HEAP_VARIABLE, SEGMENT_VARIABLE, FIXED, BORROWED}) {
+    for (bool something_after : {false, true}) {
+      std::string value = "ab";
+      char bytes[FIXED_LENGTH + 1] = {};
+      BasicString* d = string_of_kind(kind, value, bytes);
+      BasicString* after = something_after ? variable("after") : nullptr;
+      const uint32_t temporaries = string_temporary_mark();
+      string_append_char(d, 'c');
+      string_append_bytes(d, "de", 2);
+      string_append_char(d, 0xE9);
+      std::string expected = value + "cde\xE9";
+      if (kind == FIXED) expected = value;  // a fixed-length string keeps its length
+      EXPECT_EQ(text(d), expected) << KIND_NAMES[kind] << (something_after ? " before another" : "");
+      EXPECT_EQ(string_temporary_mark(), temporaries) << "no temporary was made";
+      if (after) {
+        EXPECT_EQ(text(after), "after");
+      }
+      EXPECT_EQ(memory_violation(), "") << KIND_NAMES[kind];
+    }
+  }
+}
+
+TEST_F(StringAppend, ACharacterCodeOutsideTheByteIsChrsError) {
+  BasicString* d = variable("x");
+  string_append_char(d, 256);
+  EXPECT_EQ(load_acquire(PendingError), 5);
+  EXPECT_EQ(text(d), "x");
+  store_release(PendingError, 0);
+  store_release(EventFlag, 0);
+}
