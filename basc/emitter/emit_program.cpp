@@ -75,43 +75,64 @@ int32_t statement_weight(const Statement& s) {
 }
 
 // Per region, the labels a jump from elsewhere enters it at, numbered from 1.
-using Entries = std::vector<std::map<std::string, int32_t>>;
+using Entries = std::vector<std::map<std::string, int32_t, std::less<>>>;
 
 // The number of `label` as the dispatcher knows it: its region in the high half, its entry in
 // the low half.
-int32_t entry_of(Entries& entries, const std::map<std::string, int32_t>& regions, const std::string& label) {
+int32_t entry_of(Entries& entries, const LabelRegions& regions, std::string_view label) {
   auto r = regions.find(label);
   if (r == regions.end()) return 0;
   auto& here = entries[size_t(r->second)];
-  auto [it, added] = here.emplace(label, int32_t(here.size()) + 1);
+  auto it = here.find(label);
+  if (it == here.end()) it = here.emplace(std::string(label), int32_t(here.size()) + 1).first;
   return (r->second << 16) | it->second;
 }
 
-// A region's text with each jump placeholder made a goto (within the region) or a return of
-// the target's number to the dispatcher (to another region).
-std::string jumps_resolved(const std::string& text, size_t from, size_t to, int32_t region,
-                           const std::map<std::string, int32_t>& regions, Entries& entries) {
-  std::string out;
-  out.reserve(to - from);
+// Visits each jump placeholder of a region's text: f(label, where the placeholder starts,
+// just past its end).
+template <class F>
+void jumps_visit(const std::string& text, size_t from, size_t to, F f) {
   size_t at = from;
-  while (at < to) {
+  for (;;) {
     const size_t open = text.find(JUMP_OPEN, at);
-    if (open == std::string::npos || open >= to) {
-      out.append(text, at, to - at);
-      break;
-    }
-    out.append(text, at, open - at);
+    if (open == std::string::npos || open >= to) return;
     const size_t close = text.find(JUMP_CLOSE, open);
-    const std::string label = text.substr(open + 1, close - open - 1);
-    auto r = regions.find(label);
-    if (r != regions.end() && r->second == region) {
-      out += "goto " + label + ";";
-    } else {
-      out += "return " + std::to_string(entry_of(entries, regions, label)) + ";";
-    }
+    if (close == std::string::npos || close >= to) return;  // cannot be: jumps are whole
+    f(std::string_view(text).substr(open + 1, close - open - 1), open, close + 1);
     at = close + 1;
   }
-  return out;
+}
+
+// The labels each region is entered at by jumps from other regions.
+void entries_find(const std::string& text, const std::vector<size_t>& starts,
+                  const LabelRegions& regions, Entries& entries) {
+  for (size_t r = 0; r + 1 < starts.size(); ++r)
+    jumps_visit(text, starts[r], starts[r + 1], [&](std::string_view label, size_t, size_t) {
+      auto where = regions.find(label);
+      if (where != regions.end() && where->second != int32_t(r)) entry_of(entries, regions, label);
+    });
+}
+
+// A region's text into `out`, each jump placeholder made a goto (within the region) or a
+// return of the target's number to the dispatcher (to another region).
+void jumps_resolved(std::string& out, const std::string& text, size_t from, size_t to, int32_t region,
+                    const LabelRegions& regions, Entries& entries) {
+  size_t at = from;
+  jumps_visit(text, from, to, [&](std::string_view label, size_t open, size_t past) {
+    out.append(text, at, open - at);
+    auto r = regions.find(label);
+    if (r != regions.end() && r->second == region) {
+      out += "goto ";
+      out += label;
+      out += ';';
+    } else {
+      out += "return ";
+      out += Digits(entry_of(entries, regions, label)).view;
+      out += ';';
+    }
+    at = past;
+  });
+  out.append(text, at, to - at);
 }
 
 const char* array_kind(BasicType t) {
@@ -156,11 +177,8 @@ std::string emit_program(const CheckedProgram& program) {
   Entries entries(static_cast<size_t>(regions));
   std::vector<int32_t> gosub_returns;
   for (int32_t k = 0; k < program.gosub_sites; ++k)
-    gosub_returns.push_back(entry_of(entries, body.label_regions, "gosub_return_" + std::to_string(k)));
-  std::vector<std::string> region_texts;
-  for (int32_t r = 0; r < regions; ++r)
-    region_texts.push_back(jumps_resolved(body.out, region_starts[size_t(r)], region_starts[size_t(r) + 1], r,
-                                          body.label_regions, entries));
+    gosub_returns.push_back(entry_of(entries, body.label_regions, std::string("gosub_return_") + std::to_string(k)));
+  entries_find(body.out, region_starts, body.label_regions, entries);
 
   std::vector<int32_t> string_selects;
   for (size_t id = 0; id < program.blocks.size(); ++id)
@@ -263,7 +281,9 @@ std::string emit_program(const CheckedProgram& program) {
       emit_line(e, "default: break;", 2);
       emit_line(e, "}");
     }
-    e.out += region_texts[size_t(r)];
+    if (r == 0) e.out.reserve(e.out.size() + body.out.size() + 4096 + size_t(regions) * 256);
+    jumps_resolved(e.out, body.out, region_starts[size_t(r)], region_starts[size_t(r) + 1], r, body.label_regions,
+                   entries);
     if (r + 1 < regions) {
       emit_line(e, "return " + std::to_string((r + 1) << 16) + ";  // on into region " + std::to_string(r + 1));
     } else {

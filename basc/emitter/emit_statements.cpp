@@ -2,6 +2,8 @@
 // the screen statements; and the frame every statement is emitted in.
 #include "basc/emitter/emitter_internal.h"
 
+#include <algorithm>
+
 std::string jump_label(const Statement& target) {
   if (target.line_number >= 0) return "line_" + std::to_string(target.line_number);
   std::string name = "label_";
@@ -226,8 +228,16 @@ std::string optional_arguments(Emitter& e, const Statement& s, size_t count) {
 
 void emit_statement(Emitter& e, const Statement& s) {
   {
-    // The BASIC text as a comment; a backslash at its end would join the next line to it.
+    // The BASIC text as a comment: control characters (which the jumps' placeholders are
+    // made of) become blanks, and a backslash at its end would join the next line to it.
+    std::string clean;
     std::string_view text = s.text;
+    if (std::any_of(text.begin(), text.end(), [](char ch) { return uint8_t(ch) < 0x20 && ch != '\t'; })) {
+      clean = s.text;
+      for (char& ch : clean)
+        if (uint8_t(ch) < 0x20 && ch != '\t') ch = ' ';
+      text = clean;
+    }
     while (!text.empty() && (text.back() == '\\' || text.back() == ' ')) text.remove_suffix(1);
     const Digits number(s.line_number);
     emit_pieces(e, 1, {"// ", s.line_number >= 0 ? number.view : "", s.line_number >= 0 ? " " : "", s.label,

@@ -70,8 +70,11 @@ const char* cpp_type(BasicType t) {
 }
 
 std::string cpp_comment(const std::string& text) {
-  // The comment is UTF-8 already; a backslash at its end would join the next line to it.
+  // The comment is UTF-8 already; control characters become blanks, and a backslash at its
+  // end would join the next line to it.
   std::string s = "// " + text;
+  for (char& ch : s)
+    if (uint8_t(ch) < 0x20 && ch != '\t') ch = ' ';
   while (!s.empty() && (s.back() == '\\' || s.back() == ' ')) s.pop_back();
   if (!text.empty() && text.back() == '\\') s += "\\ (backslash)";
   return s;

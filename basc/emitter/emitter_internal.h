@@ -7,9 +7,18 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// Label names to numbers, looked up by views of the emitted text as well.
+struct LabelHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+using LabelRegions = std::unordered_map<std::string, int32_t, LabelHash, std::equal_to<>>;
 
 struct Emitter {
   explicit Emitter(const CheckedProgram& p) : program(p) {}
@@ -17,8 +26,8 @@ struct Emitter {
   std::string out;
   int32_t statement_count = 0;  // numbers the retry points
   std::vector<std::string> hidden;  // declarations at the top of the program's function
-  std::set<const Statement*> targets;  // statements that some jump names
-  std::set<std::string> used_labels;     // block labels some goto names (emitted only then)
+  std::unordered_set<const Statement*> targets;  // statements that some jump names
+  std::unordered_set<std::string> used_labels;  // block labels some goto names (emitted only then)
   std::vector<int32_t> block_parts;      // per block: the parts (ELSEIF, ELSE, CASE) emitted so far
   bool returns_to_dispatch = false;      // a RETURN without a line number exists
   std::vector<const Statement*> for_statements;  // per block: the FOR that opened it, if any
@@ -34,7 +43,7 @@ struct Emitter {
   // written as a placeholder and becomes a goto within its region or, across regions, a
   // return of the target's number to the dispatcher (see emit_program.cpp).
   int32_t region = 0;
-  std::map<std::string, int32_t> label_regions;  // label -> the region that defines it
+  LabelRegions label_regions;  // label -> the region that defines it
 };
 
 // The placeholder of a jump to a label (a whole C++ statement once resolved).

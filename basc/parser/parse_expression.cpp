@@ -32,7 +32,6 @@ ExprPtr unary(Operator op, SourcePosition at, ExprPtr operand) {
 
 ExprPtr parse_primary(Parser& p);
 ExprPtr parse_negation(Parser& p);
-ExprPtr parse_not(Parser& p);
 
 // A keyword that takes no parentheses: INKEY$, TIMER, and the like; RND may have them.
 bool keyword_without_arguments(Keyword k) {
@@ -77,70 +76,57 @@ ExprPtr parse_negation(Parser& p) {
   return parse_power(p);
 }
 
-ExprPtr parse_multiplication(Parser& p) {
-  ExprPtr left = parse_negation(p);
-  while (left && (p.at_symbol('*') || p.at_symbol('/')) && operator_counted(p)) {
-    const Token& t = p.next();
-    ExprPtr right = parse_negation(p);
-    if (!right) return nullptr;
-    left = binary(t.symbol == '*' ? Operator::MULTIPLY : Operator::DIVIDE, t.at, std::move(left), std::move(right));
-  }
-  return left;
-}
+// The binary operators' precedence, loosest first; 6 is NOT's, which is unary.
+constexpr int LEVEL_COMPARISON = 7;
 
-ExprPtr parse_integer_division(Parser& p) {
-  ExprPtr left = parse_multiplication(p);
-  while (left && p.at_symbol('\\') && operator_counted(p)) {
-    SourcePosition at = p.next().at;
-    ExprPtr right = parse_multiplication(p);
-    if (!right) return nullptr;
-    left = binary(Operator::INTEGER_DIVIDE, at, std::move(left), std::move(right));
-  }
-  return left;
-}
-
-ExprPtr parse_modulo(Parser& p) {
-  ExprPtr left = parse_integer_division(p);
-  while (left && p.at_keyword(KW_MOD) && operator_counted(p)) {
-    SourcePosition at = p.next().at;
-    ExprPtr right = parse_integer_division(p);
-    if (!right) return nullptr;
-    left = binary(Operator::MODULO, at, std::move(left), std::move(right));
-  }
-  return left;
-}
-
-ExprPtr parse_addition(Parser& p) {
-  ExprPtr left = parse_modulo(p);
-  while (left && (p.at_symbol('+') || p.at_symbol('-')) && operator_counted(p)) {
-    const Token& t = p.next();
-    ExprPtr right = parse_modulo(p);
-    if (!right) return nullptr;
-    left = binary(t.symbol == '+' ? Operator::ADD : Operator::SUBTRACT, t.at, std::move(left), std::move(right));
-  }
-  return left;
-}
-
-bool comparison_at(const Parser& p, Operator& op) {
+bool binary_at(const Parser& p, Operator& op, int& level) {
   const Token& t = p.peek();
+  if (t.kind == TokenKind::KEYWORD) {
+    switch (t.keyword) {
+      case KW_IMP: op = Operator::IMP, level = 1; return true;
+      case KW_EQV: op = Operator::EQV, level = 2; return true;
+      case KW_XOR: op = Operator::XOR, level = 3; return true;
+      case KW_OR: op = Operator::OR, level = 4; return true;
+      case KW_AND: op = Operator::AND, level = 5; return true;
+      case KW_MOD: op = Operator::MODULO, level = 9; return true;
+      default: return false;
+    }
+  }
   if (t.kind != TokenKind::SYMBOL) return false;
   switch (t.symbol) {
-    case '=': op = Operator::EQUAL; return true;
-    case '<': op = Operator::LESS; return true;
-    case '>': op = Operator::GREATER; return true;
-    case SYMBOL_LESS_EQUAL: op = Operator::LESS_EQUAL; return true;
-    case SYMBOL_GREATER_EQUAL: op = Operator::GREATER_EQUAL; return true;
-    case SYMBOL_NOT_EQUAL: op = Operator::NOT_EQUAL; return true;
+    case '=': op = Operator::EQUAL, level = LEVEL_COMPARISON; return true;
+    case '<': op = Operator::LESS, level = LEVEL_COMPARISON; return true;
+    case '>': op = Operator::GREATER, level = LEVEL_COMPARISON; return true;
+    case SYMBOL_LESS_EQUAL: op = Operator::LESS_EQUAL, level = LEVEL_COMPARISON; return true;
+    case SYMBOL_GREATER_EQUAL: op = Operator::GREATER_EQUAL, level = LEVEL_COMPARISON; return true;
+    case SYMBOL_NOT_EQUAL: op = Operator::NOT_EQUAL, level = LEVEL_COMPARISON; return true;
+    case '+': op = Operator::ADD, level = 8; return true;
+    case '-': op = Operator::SUBTRACT, level = 8; return true;
+    case '\\': op = Operator::INTEGER_DIVIDE, level = 10; return true;
+    case '*': op = Operator::MULTIPLY, level = 11; return true;
+    case '/': op = Operator::DIVIDE, level = 11; return true;
     default: return false;
   }
 }
 
-ExprPtr parse_comparison(Parser& p) {
-  ExprPtr left = parse_addition(p);
+// NOT takes all that follows it at its own precedence (NOT a = b is NOT (a = b)), also where
+// an operand stands (1 + NOT 0 is 0).
+ExprPtr parse_not(Parser& p);
+
+ExprPtr parse_operand(Parser& p) {
+  if (p.at_keyword(KW_NOT)) return parse_not(p);
+  return parse_negation(p);
+}
+
+// Precedence climbing: operators of one level associate to the left.
+ExprPtr parse_binary(Parser& p, int least) {
+  ExprPtr left = parse_operand(p);
   Operator op;
-  while (left && comparison_at(p, op) && operator_counted(p)) {
+  int level;
+  while (left && binary_at(p, op, level) && level >= least) {
+    if (!operator_counted(p)) return nullptr;
     SourcePosition at = p.next().at;
-    ExprPtr right = parse_addition(p);
+    ExprPtr right = parse_binary(p, level + 1);
     if (!right) return nullptr;
     left = binary(op, at, std::move(left), std::move(right));
   }
@@ -148,34 +134,13 @@ ExprPtr parse_comparison(Parser& p) {
 }
 
 ExprPtr parse_not(Parser& p) {
-  if (p.at_keyword(KW_NOT)) {
-    SourcePosition at = p.next().at;
-    Nested nested(p);
-    if (!nested.ok || !operator_counted(p)) return nullptr;
-    ExprPtr operand = parse_not(p);
-    if (!operand) return nullptr;
-    return unary(Operator::NOT, at, std::move(operand));
-  }
-  return parse_comparison(p);
+  SourcePosition at = p.next().at;
+  Nested nested(p);
+  if (!nested.ok || !operator_counted(p)) return nullptr;
+  ExprPtr operand = parse_binary(p, LEVEL_COMPARISON);
+  if (!operand) return nullptr;
+  return unary(Operator::NOT, at, std::move(operand));
 }
-
-template <ExprPtr (*Operand)(Parser&)>
-ExprPtr parse_logical(Parser& p, Keyword k, Operator op) {
-  ExprPtr left = Operand(p);
-  while (left && p.at_keyword(k) && operator_counted(p)) {
-    SourcePosition at = p.next().at;
-    ExprPtr right = Operand(p);
-    if (!right) return nullptr;
-    left = binary(op, at, std::move(left), std::move(right));
-  }
-  return left;
-}
-
-ExprPtr parse_and(Parser& p) { return parse_logical<parse_not>(p, KW_AND, Operator::AND); }
-ExprPtr parse_or(Parser& p) { return parse_logical<parse_and>(p, KW_OR, Operator::OR); }
-ExprPtr parse_xor(Parser& p) { return parse_logical<parse_or>(p, KW_XOR, Operator::XOR); }
-ExprPtr parse_eqv(Parser& p) { return parse_logical<parse_xor>(p, KW_EQV, Operator::EQV); }
-ExprPtr parse_imp(Parser& p) { return parse_logical<parse_eqv>(p, KW_IMP, Operator::IMP); }
 
 ExprPtr parse_name(Parser& p) {
   const Token& t = p.next();
@@ -267,7 +232,7 @@ bool keyword_is_function(Keyword k) {
   }
 }
 
-ExprPtr parse_expression(Parser& p) { return parse_imp(p); }
+ExprPtr parse_expression(Parser& p) { return parse_binary(p, 1); }
 
 ExprPtr parse_target(Parser& p) {
   if (p.peek().kind != TokenKind::NAME) {
