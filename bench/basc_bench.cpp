@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -35,6 +36,10 @@ std::string work_folder() {
   if (folder.empty()) {
     char pattern[] = "/tmp/basc-bench.XXXXXX";
     folder = mkdtemp(pattern);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    });
   }
   return folder;
 }

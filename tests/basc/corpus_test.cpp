@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -80,11 +81,16 @@ Directives directives_of(const std::string& source) {
   return d;
 }
 
+// One folder for the executables of this run, removed when the tests end.
 std::string temporary_folder() {
   static std::string folder;
   if (folder.empty()) {
     char pattern[] = "/tmp/basc-corpus.XXXXXX";
     folder = mkdtemp(pattern);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    });
   }
   return folder;
 }
