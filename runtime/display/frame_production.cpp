@@ -61,7 +61,8 @@ void produce_frame() {
   frame_hold_acknowledge();
   // Sequentially consistent: a rebuild that began before the threads ran stored its hold
   // before looking at ThreadsStarted, and must be seen here (frame_hold_begin).
-  if (load_seq_cst(FrameHold) == 0) {
+  // With automatic display off the pass only answers holds and ends a one-frame request.
+  if (load_seq_cst(FrameHold) == 0 && load_acquire(AutoDisplay) != 0) {
     ImageRecord* page = load_acquire(DisplayPage.record);
     if (FramePresenter != nullptr) {
       FramePresenter(page);

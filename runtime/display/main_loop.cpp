@@ -41,27 +41,7 @@ void bios_tick_bytes_store(uint32_t ticks) {
 // desktop's, so a lock key toggled while another window had the focus is not lost.
 void lock_keys_sync() {
   PlatformKeyState keys = platform_key_state();
-  if (keys.scroll_lock_on != (key_is_down(KEY_STATE_SCROLL_LOCK) != 0)) {
-    if (key_is_down(KEY_STATE_SCROLL_LOCK)) {
-      held_key_remove(KEY_STATE_SCROLL_LOCK);
-    } else {
-      held_key_add(KEY_STATE_SCROLL_LOCK);
-    }
-    bios_flags_update();
-  }
-  struct LockKey {
-    bool on;
-    int32_t code;
-  } const lock_keys[] = {{keys.caps_lock_on, KEY_CAPS_LOCK}, {keys.num_lock_on, KEY_NUM_LOCK}};
-  for (const LockKey& k : lock_keys) {
-    if (k.on == (key_is_down(k.code) != 0)) continue;
-    if (key_is_down(k.code)) {
-      key_up(k.code);
-    } else {
-      key_down(k.code);
-    }
-    bios_flags_update();
-  }
+  lock_keys_follow(keys.scroll_lock_on, keys.caps_lock_on, keys.num_lock_on);
 }
 
 }  // namespace
@@ -94,15 +74,14 @@ void main_loop() {
       store_release(VerticalRetracePending, 1);
       store_release(InVerticalRetrace, 1);
       platform_sleep_ms(1);
-      if (load_acquire(CloseRequest) != 0) {
-        store_release(MainLoopPause, 2);
-        break;
-      }
+      if (load_acquire(CloseRequest) != 0) break;
       toggle ^= 1;
     }
 
     if (last_frame_before_child || toggle == 1) {
-      if (load_acquire(AutoDisplay) != 0) produce_frame();
+      // Called whatever AutoDisplay says, so that a hold is answered with automatic
+      // display off too; produce_frame looks at AutoDisplay itself, after the hold.
+      produce_frame();
       fetch_add_release(FrameCounter, 1);
     }
     store_release(InVerticalRetrace, 0);
@@ -110,4 +89,7 @@ void main_loop() {
 
     lock_keys_sync();
   }
+  // Every way out: a statement waiting for the loop to park is answered, and the loop
+  // reads as parked to the shutdown that follows.
+  store_release(MainLoopPause, 2);
 }

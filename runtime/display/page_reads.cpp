@@ -10,6 +10,7 @@
 #include "runtime/display/frame_production.h"
 #include "runtime/screen/screen.h"
 
+#include <atomic>
 #include <cstring>
 
 #if defined(__SANITIZE_THREAD__)
@@ -49,8 +50,16 @@ void page_bytes_copy(uint8_t* to, const uint8_t* page, size_t bytes) {
 
 #endif
 
-__attribute__((no_sanitize("thread"))) TextCursor page_cursor_read(const ImageRecord* page) {
-  const volatile ImageRecord* r = page;
-  return {r->cursor_visible, r->cursor_column,  r->cursor_row,
-          r->cursor_start,   r->cursor_stop,    r->pending_newline};
+namespace {
+// The program thread stores these fields through cursor_field_store.
+template <class T>
+T cursor_field_load(const T& field) {
+  return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+}
+}  // namespace
+
+TextCursor page_cursor_read(const ImageRecord* r) {
+  return {cursor_field_load(r->cursor_visible), cursor_field_load(r->cursor_column),
+          cursor_field_load(r->cursor_row),     cursor_field_load(r->cursor_start),
+          cursor_field_load(r->cursor_stop),    cursor_field_load(r->pending_newline)};
 }

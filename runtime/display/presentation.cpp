@@ -141,7 +141,8 @@ void display_callback() {
                                ResizeMode});
   layers_draw(c, latest);
 
-  PresentedFrameOrder = load_acquire(LatestFrameOrder);
+  // The order this pass drew: a frame published during the draw is the next pass's news.
+  PresentedFrameOrder = latest;
   // While paused the window keeps its last picture; the frames are still drawn and consumed.
   if (load_acquire(PauseFlag) == 0) Gl.swap_buffers();
   DisplayBusy = 0;

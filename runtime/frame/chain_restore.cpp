@@ -50,33 +50,49 @@ Real finite_or(Real value, Real fallback) {
   return std::isfinite(value) ? value : fallback;
 }
 
-// The stored record's settings for a page whose own record is `own`: identity, geometry
-// and memory stay the receiver's, and every setting is brought into the range this page
-// allows, so no later PRINT, CLS or INPUT can be sent outside its cells or pixels.
+// The stored record's settings for a page whose own record is `own`: the result starts as the
+// receiver's own record, and only the settings a hand-over carries are copied in from the
+// stored one; identity, geometry, memory and every field not named here stay the
+// receiver's. Each setting is then brought into the range this page allows, so no later
+// PRINT, CLS or INPUT can be sent outside its cells or pixels.
+static_assert(sizeof(ImageRecord) == 176,
+              "a new record field: decide whether a hand-over carries it (record_in_range)");
 ImageRecord record_in_range(const ImageRecord& own, const ImageRecord& stored) {
-  ImageRecord r = stored;
-  r.lock_record = own.lock_record;
-  r.reserved_4 = own.reserved_4;
-  r.lock_id = own.lock_id;
-  r.in_use = own.in_use;
-  r.is_text = own.is_text;
-  r.reserved_18 = own.reserved_18;
-  r.padding_19 = own.padding_19;
-  r.width = own.width;
-  r.height = own.height;
-  r.bytes_per_pixel = own.bytes_per_pixel;
-  r.bits_per_pixel = own.bits_per_pixel;
-  r.padding_26 = own.padding_26;
-  r.colour_mask = own.colour_mask;
-  r.mode = own.mode;
-  r.padding_34 = own.padding_34;
-  r.data = own.data;
-  r.flags = own.flags;
-  r.palette = own.palette;
-  r.padding_63 = own.padding_63;
-  r.padding_83 = own.padding_83;
-  std::memcpy(r.padding_117, own.padding_117, sizeof r.padding_117);
-  std::memcpy(r.reserved_168, own.reserved_168, sizeof r.reserved_168);
+  ImageRecord r = own;
+  r.foreground = stored.foreground;
+  r.background = stored.background;
+  r.draw_colour = stored.draw_colour;
+  r.font = stored.font;
+  r.view_top = stored.view_top;
+  r.view_bottom = stored.view_bottom;
+  r.cursor_column = stored.cursor_column;
+  r.cursor_row = stored.cursor_row;
+  r.cursor_visible = stored.cursor_visible;
+  r.cursor_start = stored.cursor_start;
+  r.cursor_stop = stored.cursor_stop;
+  r.transparent_colour = stored.transparent_colour;
+  r.blend_disabled = stored.blend_disabled;
+  r.pending_newline = stored.pending_newline;
+  r.print_mode = stored.print_mode;
+  r.view_x1 = stored.view_x1;
+  r.view_y1 = stored.view_y1;
+  r.view_x2 = stored.view_x2;
+  r.view_y2 = stored.view_y2;
+  r.view_origin_x = stored.view_origin_x;
+  r.view_origin_y = stored.view_origin_y;
+  r.last_x = stored.last_x;
+  r.last_y = stored.last_y;
+  r.coord_mode = stored.coord_mode;
+  r.window_scale_x = stored.window_scale_x;
+  r.window_scale_y = stored.window_scale_y;
+  r.window_offset_x = stored.window_offset_x;
+  r.window_offset_y = stored.window_offset_y;
+  r.window_x1 = stored.window_x1;
+  r.window_y1 = stored.window_y1;
+  r.window_x2 = stored.window_x2;
+  r.window_y2 = stored.window_y2;
+  r.draw_angle = stored.draw_angle;
+  r.draw_scale = stored.draw_scale;
 
   // A loaded font (above 31) is the sender's, and a number that names no font is nobody's.
   if (!font_is_builtin(stored.font)) r.font = own.font;

@@ -74,18 +74,18 @@ void line_redraw() {
   page_copy(e.entry_image, e.scratch_image);
   set_write_page(e.scratch_image);
   ImageRecord* scratch = WritePage.record;
-  scratch->cursor_column = e.saved_column;
-  scratch->cursor_row = e.saved_row;
-  scratch->pending_newline = e.saved_pending_newline;
+  cursor_field_store(scratch->cursor_column, e.saved_column);
+  cursor_field_store(scratch->cursor_row, e.saved_row);
+  cursor_field_store(scratch->pending_newline, e.saved_pending_newline);
   for (int32_t i = 0; i < e.working_length; ++i) print_text(&e.working[i], 1, false);
   set_write_page(e.edited_page);
   page_copy(e.scratch_image, e.edited_page);
   ImageRecord* page = WritePage.record;
-  page->cursor_column = scratch->cursor_column;
-  page->cursor_row = scratch->cursor_row;
+  cursor_field_store(page->cursor_column, scratch->cursor_column);
+  cursor_field_store(page->cursor_row, scratch->cursor_row);
   // A line that ends in the last column leaves the cursor parked there; without the parked
   // new line the next character would overwrite that column instead of wrapping.
-  page->pending_newline = scratch->pending_newline;
+  cursor_field_store(page->pending_newline, scratch->pending_newline);
 }
 
 // Checks the working line; while it is refused, takes its last character back and redraws.
@@ -140,7 +140,7 @@ int32_t key_wait() {
       const int32_t arrivals = load_acquire(KeyArrivals);
       bool taken = key_take(&key);
       if (!taken) {
-        if (InputPollSleepMs > 0) platform_word_wait(KeyArrivals, arrivals, InputPollSleepMs);
+        if (InputPollSleepMs > 0) key_arrival_wait(arrivals, InputPollSleepMs);
         taken = key_take(&key);
       }
       store_release(ProgramAwaitsKey, taken ? 0 : 1);
@@ -178,14 +178,14 @@ void editor_enter(int32_t count, uint8_t newline) {
   const uint32_t line_input = INPUT_TYPE_STRING | INPUT_TYPE_LINE;
   e.line_mode = (InputTypeTable[1] & line_input) == line_input;
   e.saved_cursor_visible = page->cursor_visible;
-  page->cursor_visible = 1;
+  cursor_field_store(page->cursor_visible, 1);
   input_variables_clear(count);
 }
 
 void editor_finish() {
   InputEditorState& e = InputEditor;
   if (e.newline == 1) print_text(nullptr, 0, true);
-  WritePage.record->cursor_visible = e.saved_cursor_visible;
+  cursor_field_store(WritePage.record->cursor_visible, e.saved_cursor_visible);
   image_free(e.entry_image, true);
   image_free(e.scratch_image, true);
   if (e.saved_auto_display == 0) {

@@ -15,6 +15,7 @@ ScanCodes ScanCodeQueue{{0x81}, 0};
 
 std::atomic<int32_t> ProgramAwaitsKey{0};
 std::atomic<int32_t> KeyArrivals{0};
+std::atomic<int32_t> KeyWaiters{0};
 
 namespace {
 
@@ -54,8 +55,14 @@ void key_queue_put(uint8_t character, uint8_t scan) {
   DosMemory[BIOS_DATA_AREA + tail] = character;
   DosMemory[BIOS_DATA_AREA + 1 + tail] = scan;
   store_release(queue_tail(), next);  // the slot is complete before the consumer can see it
-  fetch_add_release(KeyArrivals, 1);
-  platform_word_wake(KeyArrivals);
+  fetch_add_seq_cst(KeyArrivals, 1);
+  if (load_seq_cst(KeyWaiters) != 0) platform_word_wake(KeyArrivals);
+}
+
+void key_arrival_wait(int32_t arrivals, int32_t timeout_ms) {
+  fetch_add_seq_cst(KeyWaiters, 1);
+  platform_word_wait(KeyArrivals, arrivals, timeout_ms);
+  fetch_sub_seq_cst(KeyWaiters, 1);
 }
 
 bool key_queue_take(KeyPair* pair) {

@@ -176,6 +176,30 @@ void key_up_locked(int32_t code) {
     bios_flags_update_locked();
 }
 
+void lock_keys_follow(bool scroll_lock_on, bool caps_lock_on, bool num_lock_on) {
+  // One acquisition for the comparison and the change: a lock key pressed in between would
+  // otherwise be undone by a decision taken on the state before it.
+  std::lock_guard<std::mutex> hold(KeyboardLock);
+  if (scroll_lock_on != held_key_find(KEY_STATE_SCROLL_LOCK)) {
+    held_key_toggle(KEY_STATE_SCROLL_LOCK);
+    bios_flags_update_locked();
+  }
+  struct LockKey {
+    bool on;
+    int32_t code;
+  } const lock_keys[] = {{caps_lock_on, KEY_CAPS_LOCK}, {num_lock_on, KEY_NUM_LOCK}};
+  for (const LockKey& k : lock_keys) {
+    bool down = held_key_find(k.code);
+    if (k.on == down) continue;
+    if (down) {
+      key_up_locked(k.code);
+    } else {
+      key_down_locked(k.code);
+    }
+    bios_flags_update_locked();
+  }
+}
+
 void key_down(int32_t code) {
   std::lock_guard<std::mutex> hold(KeyboardLock);
   key_down_locked(code);

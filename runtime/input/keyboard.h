@@ -99,6 +99,9 @@ void held_key_add(int32_t code);
 void held_key_remove(int32_t code);
 // Recomputes the flag bytes 0x417, 0x418 and 0x496 from the keys held.
 void bios_flags_update();
+// Brings the Scroll, Caps and Num Lock states to the desktop's, comparing and changing them
+// under one hold of the keyboard's lock.
+void lock_keys_follow(bool scroll_lock_on, bool caps_lock_on, bool num_lock_on);
 
 // ---- Any thread ---------------------------------------------------------------------------
 // 1 if the code is held, or the keypad key that types the same character or extended code
@@ -115,9 +118,19 @@ int32_t key_queue_count();
 extern std::atomic<int32_t> ProgramAwaitsKey;
 
 // Counts the keys put into the BIOS keyboard buffer, so that a wait for a key sleeps on it
-// (platform_word_wait) and wakes the moment one arrives. Writers: the key producers, after
-// the key is in the buffer (release, then a wake). Readers: the program's key waits.
+// (key_arrival_wait) and wakes the moment one arrives. Writers: the key producers, after
+// the key is in the buffer (sequentially consistent, then a wake only if KeyWaiters is not
+// 0). Readers: the program's key waits (acquire).
 extern std::atomic<int32_t> KeyArrivals;
+// The threads sleeping on KeyArrivals, or about to. A waiter adds 1 before its sleep
+// compares KeyArrivals and takes 1 away after it; a producer adds to KeyArrivals and then
+// loads KeyWaiters, all sequentially consistent. So either the producer sees the waiter and
+// wakes it, or the waiter's sleep sees the new count and does not begin: a key put while
+// nobody waits costs no system call, and a waiting program still wakes at once.
+extern std::atomic<int32_t> KeyWaiters;
+// Sleeps while KeyArrivals still holds `arrivals` (read before the caller looked at the
+// buffer), at most timeout_ms. Program thread.
+void key_arrival_wait(int32_t arrivals, int32_t timeout_ms);
 
 // ---- Program thread -----------------------------------------------------------------------
 // One key of the BIOS keyboard buffer: a character with the scan byte of its key, or, for a

@@ -2,9 +2,9 @@
 // without a number for the key alone. The key stays in the keyboard buffer for INKEY$.
 //
 // THREADING: runs on the program thread. It reads KeyArrivals (acquire) before it looks at
-// the buffer and sleeps on that word with platform_word_wait; the key producers store the
-// key, then add to KeyArrivals (release) and wake its sleepers, so a key that arrives after
-// the look at the buffer changes the word and the sleep ends at once. EventFlag and
+// the buffer and sleeps on that word with key_arrival_wait; the key producers store the
+// key, then add to KeyArrivals and wake its sleepers (keyboard.h), so a key that arrives
+// after the look at the buffer changes the word and the sleep ends at once. EventFlag and
 // StopRequest wake no one: the sleep is cut into slices, after each of which they are read
 // (acquire). An untimed SLEEP stores ProgramAwaitsKey (release) as INPUT does, 1 while it
 // waits with nothing in the buffer and 0 when it returns.
@@ -44,7 +44,7 @@ void sleep_statement(int32_t seconds, bool given) {
     // Only a wait without an end tells a feeder of keys that the program needs one more: a
     // timed SLEEP must not be taken for a program that waits for keys that never come.
     if (!timed) store_release(ProgramAwaitsKey, 1);
-    platform_word_wait(KeyArrivals, arrivals, int32_t(std::min(left, SLICE_MS)));
+    key_arrival_wait(arrivals, int32_t(std::min(left, SLICE_MS)));
   }
   if (!timed) store_release(ProgramAwaitsKey, 0);
 }

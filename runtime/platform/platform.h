@@ -75,6 +75,9 @@ void platform_yield();
 void platform_word_wait(std::atomic<int32_t>& word, int32_t expected, int32_t timeout_ms);
 // Wakes every thread sleeping in platform_word_wait on `word`.
 void platform_word_wake(std::atomic<int32_t>& word);
+// How many wakes (system calls) platform_word_wake has made: a count for tests and
+// benchmarks, added to relaxed by every caller; it orders nothing.
+extern std::atomic<int64_t> PlatformWordWakes;
 
 // ---- Memory -----------------------------------------------------------------------------
 // Asks the system to back the whole pages of the block with large pages (2 MiB on x86-64)
@@ -106,7 +109,9 @@ void platform_exit_hook_set(void (*hook)());
 // Sets the floating-point unit's precision to the 64-bit mantissa of the extended type
 // (x87), keeping round-to-nearest, ties to even.
 void platform_fpu_extended_precision();
-// Calls handler on a floating-point exception (SIGFPE) in any thread.
+// Calls handler on a floating-point exception (SIGFPE) in any thread, then ends the process
+// with exit code 0. The handler runs on a thread of its own, outside signal context; the
+// faulting thread goes no further.
 void platform_fpe_handler_set(void (*handler)());
 // Calls handler when the process is asked to end from outside (SIGTERM, SIGINT, SIGHUP), on
 // whichever thread the system picks and in signal context: the handler may only touch

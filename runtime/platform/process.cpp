@@ -69,18 +69,48 @@ void platform_exit(int32_t code) {
   _exit(code);
 }
 
+// A floating-point exception: the signal handler only records it and wakes the fault thread,
+// which calls the handler (a message box, the files closed) and ends the process outside
+// signal context, where taking a lock or allocating is safe.
+//
+// THREADING: FpeRaised is stored 0 -> 1 (release) by the signal handler on whichever thread
+// faults, then woken; the fault thread waits on it and loads it with acquire order.
+// FpeHandler is stored (release) by each program entry and loaded (acquire) by the fault thread.
 namespace {
-void (*FpeHandler)() = nullptr;
-void fpe_signal(int) {
-  if (FpeHandler) FpeHandler();
+
+std::atomic<int32_t> FpeRaised{0};
+std::atomic<void (*)()> FpeHandler{nullptr};
+constexpr int32_t FAULT_WAIT_MS = 3600000;  // the fault thread looks again once an hour
+
+void fpe_signal(int, siginfo_t* info, void*) {
+  FpeRaised.store(1, std::memory_order_release);
+  platform_word_wake(FpeRaised);  // a bare system call: safe here
+  // A signal sent by another process or by raise() can be left behind: the thread goes on,
+  // and gives back any lock it held, while the fault thread ends the process. A real fault
+  // would repeat on return, so that thread waits here for the end.
+  if (info != nullptr && info->si_code <= 0) return;
+  for (;;) pause();
+}
+
+void fault_thread() {
+  while (FpeRaised.load(std::memory_order_acquire) == 0)
+    platform_word_wait(FpeRaised, 0, FAULT_WAIT_MS);
+  if (void (*handler)() = FpeHandler.load(std::memory_order_acquire)) handler();
   platform_exit(0);
 }
+
 }  // namespace
 
 void platform_fpe_handler_set(void (*handler)()) {
-  FpeHandler = handler;
+  static std::atomic<bool> thread_started{false};
+  FpeHandler.store(handler, std::memory_order_release);
+  if (!thread_started.exchange(true) && !platform_thread_start(fault_thread)) {
+    thread_started = false;
+    return;  // without the thread the default action ends the process
+  }
   struct sigaction action {};
-  action.sa_handler = fpe_signal;
+  action.sa_sigaction = fpe_signal;
+  action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   sigaction(SIGFPE, &action, nullptr);
 }

@@ -64,7 +64,10 @@ void platform_word_wait(std::atomic<int32_t>& word, int32_t expected, int32_t ti
           nullptr, 0);
 }
 
+std::atomic<int64_t> PlatformWordWakes{0};
+
 void platform_word_wake(std::atomic<int32_t>& word) {
+  PlatformWordWakes.fetch_add(1, std::memory_order_relaxed);
   syscall(SYS_futex, reinterpret_cast<int32_t*>(&word), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr,
           nullptr, 0);
 }

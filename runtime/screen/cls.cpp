@@ -46,8 +46,8 @@ void cls(int32_t type, int64_t colour, int32_t flags) {
     return;
   }
   uint32_t c = colour_given ? uint32_t(colour) : r->background;
-  r->cursor_column = 1;
-  r->cursor_row = r->view_top;
+  cursor_field_store(r->cursor_column, 1);
+  cursor_field_store(r->cursor_row, r->view_top);
   r->draw_angle = 0.0;
   r->draw_scale = 1.0;
 
@@ -104,12 +104,12 @@ void view_print(int32_t top, int32_t bottom, bool given) {
     }
     r->view_top = int16_t(top);
     r->view_bottom = int16_t(bottom);
-    r->cursor_row = int16_t(top);
+    cursor_field_store(r->cursor_row, int16_t(top));
   } else {
     r->view_top = 1;
     r->view_bottom = int16_t(rows);
-    r->cursor_row = 1;
+    cursor_field_store(r->cursor_row, 1);
   }
-  r->cursor_column = 1;
-  r->pending_newline = 0;
+  cursor_field_store(r->cursor_column, 1);
+  cursor_field_store(r->pending_newline, 0);
 }

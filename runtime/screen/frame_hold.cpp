@@ -20,7 +20,8 @@ bool HoldStarted = false;    // this hold asked the producer to stand still
 void frame_hold_begin() {
   if (HoldDepth++ > 0) return;
   HoldStarted = false;
-  if (load_acquire(AutoDisplay) == 0) return;
+  // Held whatever AutoDisplay says: the producer may have read it as 1 just before this
+  // statement's program stored 0, and still be drawing from the page.
   // Ask before looking whether the producer's thread exists yet, both sequentially
   // consistent: start-up sets ThreadsStarted (also so) before it starts MainLoopThread,
   // whose first look at FrameHold is sequentially consistent too. So either this statement

@@ -33,9 +33,9 @@ void text_cells_fill(uint8_t* cells, size_t count, uint8_t attribute) {
 
 void image_font_set(ImageRecord* r, int32_t font) {
   r->font = font;
-  r->cursor_column = 1;
-  r->cursor_row = 1;
-  r->pending_newline = 0;
+  cursor_field_store(r->cursor_column, 1);
+  cursor_field_store(r->cursor_row, 1);
+  cursor_field_store(r->pending_newline, 0);
   r->view_top = 1;
   int32_t rows = image_rows(r);
   r->view_bottom = int16_t(rows - 1 < 1 ? 1 : rows - 1);
@@ -67,9 +67,9 @@ void image_record_setup(ImageRecord* r, int32_t width, int32_t height, int32_t m
   r->draw_angle = 0.0;
   r->draw_scale = 1.0;
   if (m->is_text) {
-    r->cursor_visible = 0;
-    r->cursor_start = 4;
-    r->cursor_stop = 4;
+    cursor_field_store(r->cursor_visible, 0);
+    cursor_field_store(r->cursor_start, 4);
+    cursor_field_store(r->cursor_stop, 4);
   } else {
     r->last_x = float(width) / 2.0f;
     r->last_y = float(height) / 2.0f;

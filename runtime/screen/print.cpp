@@ -20,7 +20,7 @@ int32_t pixel_font_width(const ImageRecord* r) {
 // cursor stays in the last column with a pending new line. True when the line wrapped.
 bool glyph_put(ImageRecord* r, uint8_t c, bool may_park) {
   draw_char(c);
-  r->cursor_column = int16_t(r->cursor_column + 1);
+  cursor_field_store(r->cursor_column, int16_t(r->cursor_column + 1));
   int32_t unit = 1;
   bool past_edge;
   if (r->is_text) {
@@ -34,8 +34,8 @@ bool glyph_put(ImageRecord* r, uint8_t c, bool may_park) {
     new_line();
     return true;
   }
-  r->cursor_column = int16_t(r->is_text ? r->width : r->width / unit);
-  r->pending_newline = 1;
+  cursor_field_store(r->cursor_column, int16_t(r->is_text ? r->width : r->width / unit));
+  cursor_field_store(r->pending_newline, 1);
   return false;
 }
 
@@ -56,10 +56,10 @@ bool tab_put(ImageRecord* r, bool may_park) {
 void cursor_right(ImageRecord* r) {
   int32_t last = image_columns(r);
   if (r->cursor_row < r->view_bottom || r->cursor_column < last) {
-    r->cursor_column += 1;
+    cursor_field_store(r->cursor_column, r->cursor_column + 1);
     if (r->cursor_column > last) {
-      r->cursor_row += 1;
-      r->cursor_column = 1;
+      cursor_field_store(r->cursor_row, r->cursor_row + 1);
+      cursor_field_store(r->cursor_column, 1);
     }
   }
 }
@@ -67,10 +67,10 @@ void cursor_right(ImageRecord* r) {
 void cursor_left(ImageRecord* r) {
   bool inside = r->cursor_row != r->view_top && r->cursor_row <= r->view_bottom;
   if (inside || r->cursor_column != 1) {
-    r->cursor_column -= 1;
+    cursor_field_store(r->cursor_column, r->cursor_column - 1);
     if (r->cursor_column == 0) {
-      r->cursor_row -= 1;
-      r->cursor_column = int16_t(image_columns(r));
+      cursor_field_store(r->cursor_row, r->cursor_row - 1);
+      cursor_field_store(r->cursor_column, int16_t(image_columns(r)));
     }
   }
 }
@@ -83,10 +83,10 @@ void print_text(const uint8_t* chars, int32_t length, bool newline) {
   ImageRecord* r = WritePage.record;
   if (r->pending_newline) {
     if (length > 0) {
-      r->pending_newline = 0;
+      cursor_field_store(r->pending_newline, 0);
       new_line();
     } else if (newline) {
-      r->pending_newline = 0;
+      cursor_field_store(r->pending_newline, 0);
     }
   }
   bool wrapped = false;
@@ -116,8 +116,8 @@ void print_text(const uint8_t* chars, int32_t length, bool newline) {
         new_line();
         break;
       case 11:
-        r->cursor_column = 1;
-        r->cursor_row = r->view_top;
+        cursor_field_store(r->cursor_column, 1);
+        cursor_field_store(r->cursor_row, r->view_top);
         break;
       case 12:
         cls(0, 0, 0);
@@ -125,10 +125,10 @@ void print_text(const uint8_t* chars, int32_t length, bool newline) {
       case 28: cursor_right(r); break;
       case 29: cursor_left(r); break;
       case 30:
-        if (r->view_top < r->cursor_row && r->cursor_row <= r->view_bottom) r->cursor_row -= 1;
+        if (r->view_top < r->cursor_row && r->cursor_row <= r->view_bottom) cursor_field_store(r->cursor_row, r->cursor_row - 1);
         break;
       case 31:
-        if (r->view_top <= r->cursor_row && r->cursor_row < r->view_bottom) r->cursor_row += 1;
+        if (r->view_top <= r->cursor_row && r->cursor_row < r->view_bottom) cursor_field_store(r->cursor_row, r->cursor_row + 1);
         break;
       default:
         wrapped = glyph_put(r, c, may_park);
@@ -156,7 +156,7 @@ void print_next_zone() {
   ImageRecord* r = WritePage.record;
   if (r->pending_newline) {
     new_line();
-    r->pending_newline = 0;
+    cursor_field_store(r->pending_newline, 0);
     return;
   }
   int32_t columns = image_columns(r);

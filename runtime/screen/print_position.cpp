@@ -10,7 +10,7 @@ constexpr uint8_t SPACE = ' ';
 // A cursor parked after the last column moves to the next line before anything moves it.
 void pending_newline_take(ImageRecord* r) {
   if (r->pending_newline) {
-    r->pending_newline = 0;
+    cursor_field_store(r->pending_newline, 0);
     new_line();
   }
 }
@@ -51,12 +51,12 @@ void locate(int32_t row, int32_t column, int32_t cursor, int32_t start, int32_t 
     error_raise(5);
     return;
   }
-  if (row_given) r->cursor_row = int16_t(row);
-  if (column_given) r->cursor_column = int16_t(column);
-  if (row_given || column_given) r->pending_newline = 0;
-  if (cursor_given) r->cursor_visible = uint8_t(cursor);
-  if (start_given) r->cursor_start = uint8_t(start);
-  if (stop_given) r->cursor_stop = uint8_t(stop);
+  if (row_given) cursor_field_store(r->cursor_row, int16_t(row));
+  if (column_given) cursor_field_store(r->cursor_column, int16_t(column));
+  if (row_given || column_given) cursor_field_store(r->pending_newline, 0);
+  if (cursor_given) cursor_field_store(r->cursor_visible, uint8_t(cursor));
+  if (start_given) cursor_field_store(r->cursor_start, uint8_t(start));
+  if (stop_given) cursor_field_store(r->cursor_stop, uint8_t(stop));
 }
 
 int16_t cursor_column_get() {

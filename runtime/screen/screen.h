@@ -135,6 +135,17 @@ static_assert(offsetof(ImageRecord, draw_scale) == 160);
 static_assert(offsetof(ImageRecord, reserved_168) == 168);
 static_assert(GRAPHICS_STATE_OFFSET + GRAPHICS_STATE_SIZE == 168);
 
+// THREADING: the cursor fields (cursor_column, cursor_row, cursor_visible, cursor_start,
+// cursor_stop, pending_newline) of the page on display are read by the frame producer while
+// the program thread moves the cursor. The program thread, their only writer, stores them
+// through cursor_field_store and may read them plainly; the producer loads them relaxed
+// (page_cursor_read). Relaxed is enough: nothing else is ordered by them, and a cursor read
+// a moment early is corrected by the next frame.
+template <class T, class V>
+inline void cursor_field_store(T& field, V value) {
+  std::atomic_ref<T>(field).store(static_cast<T>(value), std::memory_order_relaxed);
+}
+
 // `flags` bits.
 constexpr uint32_t IMAGE_PALETTE_OWNED = 1;
 constexpr uint32_t IMAGE_SCREEN_PAGE = 2;

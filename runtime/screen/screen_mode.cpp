@@ -204,7 +204,7 @@ void write_page_reset() {
   int32_t rows = image_rows(r);
   r->view_top = 1;
   r->view_bottom = int16_t(rows - 1 < 1 ? 1 : rows - 1);
-  if (r->cursor_row > r->view_bottom) r->cursor_row = 1;
+  if (r->cursor_row > r->view_bottom) cursor_field_store(r->cursor_row, 1);
 }
 
 }  // namespace

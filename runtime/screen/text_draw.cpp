@@ -63,12 +63,12 @@ void (*TextRowScrollHook)(const uint8_t* cells, int32_t columns) = nullptr;
 
 void new_line() {
   ImageRecord* r = WritePage.record;
-  r->cursor_row += 1;
-  r->cursor_column = 1;
+  cursor_field_store(r->cursor_row, r->cursor_row + 1);
+  cursor_field_store(r->cursor_column, 1);
   if (r->cursor_row <= r->view_bottom) return;
   int32_t top = r->view_top, bottom = r->view_bottom, rows = image_rows(r);
   if (top < 1 || bottom > rows || top > bottom) {
-    r->cursor_row = int16_t(bottom < rows ? bottom : rows);  // a window that does not fit
+    cursor_field_store(r->cursor_row, int16_t(bottom < rows ? bottom : rows));  // a window that does not fit
     return;
   }
   if (r->is_text) {
@@ -86,7 +86,7 @@ void new_line() {
     std::memmove(first, first + size_t(fh) * line_bytes, size_t(fh) * line_bytes * size_t(bottom - top));
     pixel_rows_clear(r, (bottom - 1) * fh, bottom * fh - 1);
   }
-  r->cursor_row = int16_t(bottom);
+  cursor_field_store(r->cursor_row, int16_t(bottom));
 }
 
 // Loaded fonts are not built, and every built-in font is fixed-width.

@@ -88,17 +88,17 @@ bool run_scroll_through(ImageRecord* r, const uint8_t* chars, int32_t count, boo
     row_replace(r, x, chars + size_t(written) * size_t(width), n, attribute);
   }
 
-  r->cursor_row = int16_t(bottom);
+  cursor_field_store(r->cursor_row, int16_t(bottom));
   if (trailing_new_line) {
-    r->cursor_column = 1;
+    cursor_field_store(r->cursor_column, 1);
     return true;
   }
   if (last == width) {  // the run's last character ends the text: the cursor parks on it
-    r->cursor_column = int16_t(width);
-    r->pending_newline = 1;
+    cursor_field_store(r->cursor_column, int16_t(width));
+    cursor_field_store(r->pending_newline, 1);
     return false;
   }
-  r->cursor_column = int16_t(last + 1);
+  cursor_field_store(r->cursor_column, int16_t(last + 1));
   return false;
 }
 
@@ -133,12 +133,12 @@ bool text_run_print(ImageRecord* r, const uint8_t* chars, int32_t count, bool ma
     cells_put(row_cells(r, r->cursor_row) + size_t(column - 1) * 2, chars + done, take, attribute);
     done += take;
     if (column + take <= width) {
-      r->cursor_column = int16_t(column + take);
+      cursor_field_store(r->cursor_column, int16_t(column + take));
       return false;
     }
     if (done == count && may_park) {
-      r->cursor_column = int16_t(width);
-      r->pending_newline = 1;
+      cursor_field_store(r->cursor_column, int16_t(width));
+      cursor_field_store(r->pending_newline, 1);
       return false;
     }
     new_line();

@@ -1,3 +1,5 @@
+// Keys read from a terminal or a pipe, handed to the keyboard as presses and releases (a
+// modifier held around its key), or, for the close key, as the request to end the program.
 #include "runtime/terminal/key_press.h"
 
 #include "runtime/display/display.h"

@@ -29,9 +29,15 @@ namespace {
 
 constexpr int32_t POLL_MS = 10;
 
-// 0 while rows may be written; 1 once the last rows are being written. Writers: the
-// process.s end (compare-and-swap). Readers: the program thread's scroll hook (acquire).
+// 0 while rows may be written; 2 while the program thread writes a scrolled row; 1 once the
+// last rows are being written. Writers, all by compare-and-swap (acquire-release): the
+// program thread's scroll hook 0 -> 2 -> 0, the process's end 0 -> 1. So a scrolled row is
+// either written whole before the last rows or not at all.
 std::atomic<int32_t> PipeEnded{0};
+constexpr int32_t PIPE_OPEN = 0, PIPE_ENDED = 1, PIPE_ROW_WRITING = 2;
+// How long the end waits for a scrolled row being written. A crash on the very thread that
+// writes it would never finish it: then the end goes on after this.
+constexpr int32_t ROW_WAIT_MS = 200;
 
 void row_write(const uint8_t* cells, int32_t columns) {
   char line[256 * 3 + 1];
@@ -42,13 +48,24 @@ void row_write(const uint8_t* cells, int32_t columns) {
 }
 
 void pipe_row_scrolled(const uint8_t* cells, int32_t columns) {
-  if (load_acquire(PipeEnded) == 0) row_write(cells, columns);
+  if (!compare_exchange(PipeEnded, PIPE_OPEN, PIPE_ROW_WRITING)) return;
+  row_write(cells, columns);
+  compare_exchange(PipeEnded, PIPE_ROW_WRITING, PIPE_OPEN);
 }
 
 // The page on display, down to its last row that is not blank. Also on a crash, in signal
 // context: no allocation, no lock.
 void pipe_end() {
-  if (!compare_exchange(PipeEnded, 0, 1)) return;
+  int64_t waited = 0;
+  for (;;) {
+    if (compare_exchange(PipeEnded, PIPE_OPEN, PIPE_ENDED)) break;
+    if (load_acquire(PipeEnded) == PIPE_ENDED) return;  // another thread ends it
+    if (waited++ >= ROW_WAIT_MS) {
+      store_release(PipeEnded, PIPE_ENDED);
+      break;
+    }
+    platform_sleep_ms(1);  // a scrolled row is being written
+  }
   const ImageRecord* page = load_acquire(DisplayPage.record);
   if (page == nullptr || page->is_text == 0 || image_data(page) == nullptr) return;
   const uint8_t* cells = image_data(page);

@@ -108,9 +108,12 @@ int32_t tty_box(const char* text, const char* caption, uint32_t type) {
     if (answer == 0 && platform_message_boxes_dismissed()) answer = closed;
   }
   {
+    // The repaint is asked for before the box reads as closed, both under the lock: a
+    // presenter pass that finds the box gone also finds the repaint, and draws the whole
+    // screen over the box at once.
     std::lock_guard<std::mutex> guard(TerminalWriteLock);
+    fetch_add_release(TerminalRepaints, 1);
     store_release(TerminalBoxOpen, 0);
   }
-  fetch_add_release(TerminalRepaints, 1);
   return answer;
 }

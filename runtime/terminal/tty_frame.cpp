@@ -89,7 +89,10 @@ void tty_frame_present(ImageRecord* page) {
   if (page->is_text) Picture.valid = false;
   if (Output.empty()) return;
   std::lock_guard<std::mutex> guard(TerminalWriteLock);
-  // A box is up: what would have been written is written in full once it is down.
+  // A box is up: what would have been written is written in full once it is down. A box
+  // that closed since this pass began has asked for a repaint (before it read as closed):
+  // the next pass draws the whole screen, over every trace of the box.
   if (load_acquire(TerminalBoxOpen) != 0) return;
+  if (load_acquire(TerminalRepaints) != RepaintsSeen) return;
   platform_write_all(STDOUT_FILENO, Output.data(), Output.size());
 }

@@ -1,3 +1,5 @@
+// The words the terminal's parts share (tty_shared.h), the box's answer for a key, and the
+// terminal's size as the system reports it.
 #include "runtime/terminal/tty_shared.h"
 
 #include "runtime/platform/platform.h"

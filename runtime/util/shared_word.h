@@ -61,6 +61,16 @@ template <class T, class V>
 inline T fetch_add_release(std::atomic<T>& word, V amount) {
   return word.fetch_add(static_cast<T>(amount), std::memory_order_release);
 }
+// Sequentially consistent: the read-modify-write half of a store-then-load pair (see
+// store_seq_cst), where a later load of another word must not be seen before it.
+template <class T, class V>
+inline T fetch_add_seq_cst(std::atomic<T>& word, V amount) {
+  return word.fetch_add(static_cast<T>(amount), std::memory_order_seq_cst);
+}
+template <class T, class V>
+inline T fetch_sub_seq_cst(std::atomic<T>& word, V amount) {
+  return word.fetch_sub(static_cast<T>(amount), std::memory_order_seq_cst);
+}
 // Acquire-release: also sees what the writer of the value it read published, like
 // load_acquire. For a count whose readers must learn more than the count.
 template <class T, class V>

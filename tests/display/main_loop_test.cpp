@@ -102,6 +102,10 @@ void frame_hold_scenario() {
   check(wait_for([frames] { return load_acquire(FrameCounter) > frames + 2; }, 1000),
         "frame opportunities go on with automatic display off");
   check(load_acquire(LatestFrameOrder) == latest, "but no frame is made");
+  store_release(FrameHold, 1);
+  check(wait_for([] { return load_acquire(FrameHold) == 2; }, 1000),
+        "a hold is acknowledged with automatic display off");
+  store_release(FrameHold, 0);
   store_release(AutoDisplay, 1);
   check(wait_for([latest] { return load_acquire(LatestFrameOrder) > latest + 2; }, 1000),
         "with automatic display on, every opportunity finishes a frame");
@@ -127,6 +131,7 @@ void exit_trapped_scenario() {
   check(load_acquire(StopRequest) == 0, "a trapped exit request does not shut down");
   store_release(ExitTrapEnabled, 0);
   check(wait_for([] { return load_acquire(StopRequest) == 1; }, 1000), "untrapped: shutdown");
+  check(load_acquire(MainLoopPause) == 2, "MainLoopPause 2 on the way to shutdown");
 }
 
 void signal_request_scenario() {
@@ -134,6 +139,7 @@ void signal_request_scenario() {
   fetch_or_release(ExitRequest, EXIT_REQUEST_SIGNAL);
   check(wait_for([] { return load_acquire(StopRequest) == 1; }, 1000),
         "a request from a signal shuts down although exit is trapped");
+  check(load_acquire(MainLoopPause) == 2, "MainLoopPause 2 on the way to shutdown");
 }
 
 void close_order_scenario() {

@@ -162,6 +162,26 @@ TEST_F(Presentation, ANewerFrameReplacesTheTextureAndFreesTheOlderSlot) {
   EXPECT_NE(hw_image_at(SoftwareScreenHardwareFrame), nullptr);
 }
 
+// A frame the producer publishes while the window draws is news for the next pass: what counts
+// as presented is the order the pass drew, not the order when it ended.
+TEST_F(Presentation, AFramePublishedDuringTheDrawIsDrawnByTheNextPass) {
+  ring_with_frame(640, 400, 1);
+  store_release(LatestFrameOrder, 1);
+  Gl.draw_arrays = [](GlEnum, int32_t, int32_t) {
+    if (load_acquire(LatestFrameOrder) == 1) {
+      testkit::frame_slot_place(1, 640, 400, 2, FRAME_READY);
+      store_release(LatestFrameOrder, 2);
+    }
+  };
+  display_callback();
+  EXPECT_EQ(PresentedFrameOrder, 1);
+  Calls.clear();
+  display_callback();
+  EXPECT_EQ(gl_recorder::count("tex_image_2d 640x400"), 1) << gl_recorder::listing();
+  EXPECT_EQ(gl_recorder::count("swap_buffers"), 1) << gl_recorder::listing();
+  EXPECT_EQ(PresentedFrameOrder, 2);
+}
+
 // The frame timer asks for a pass only when there is news; an Alt+Enter request is news even
 // when no frame is coming. A frame order that moved on without a newer frame in the ring (the
 // producer discarded frames of an unchanged page) is not news: it counts as presented, so an

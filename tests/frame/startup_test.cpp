@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
@@ -91,15 +92,48 @@ int32_t box_to_stderr(const char* text, const char* caption, uint32_t) {
 
 }  // namespace
 
+// A real fault, out of the sanitizers' sight: the processor's own integer division by zero.
+void processor_divide_by_zero() {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("xorl %%ecx, %%ecx\n\tmovl $1, %%eax\n\tcltd\n\tidivl %%ecx" ::: "eax", "ecx", "edx", "cc");
+#else
+  std::raise(SIGFPE);
+#endif
+}
+
 TEST(StartUpDeathTest, FloatingPointSignalIsTheCriticalDivisionByZero) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         platform_message_box_hook_set(box_to_stderr);
         fpe_handler_install();
-        std::raise(SIGFPE);
+        processor_divide_by_zero();  // the faulting thread goes no further
         std::fprintf(stderr, "still running\n");
         std::_Exit(5);
+      },
+      testing::ExitedWithCode(0), "BOX Critical Error\\|Division by zero\n");
+}
+
+// The handler's work (a box, the files closed) is not done in signal context: a signal that
+// lands while its thread holds a lock the box needs must not hang the process.
+std::mutex BoxLock;
+int32_t box_locked(const char* text, const char* caption, uint32_t type) {
+  std::lock_guard<std::mutex> hold(BoxLock);
+  return box_to_stderr(text, caption, type);
+}
+
+TEST(StartUpDeathTest, FloatingPointSignalWhileALockIsHeldEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platform_message_box_hook_set(box_locked);
+        fpe_handler_install();
+        {
+          std::lock_guard<std::mutex> hold(BoxLock);
+          std::raise(SIGFPE);
+          platform_sleep_ms(50);
+        }
+        for (;;) platform_sleep_ms(100);
       },
       testing::ExitedWithCode(0), "BOX Critical Error\\|Division by zero\n");
 }

@@ -1,7 +1,9 @@
 // labels: threads
 // The keyboard across threads: a window thread typing and a main-loop thread toggling Caps
-// Lock while the program thread reads INKEY$, the key events and port 0x60; and the
-// key-event ring dropping its oldest entries while the program thread takes them.
+// Lock while the program thread reads INKEY$, the key events and port 0x60; the key-event
+// ring dropping its oldest entries while the program thread takes them; and the wake of a
+// thread that waits for a key.
+#include "runtime/platform/platform.h"
 #include "runtime/strings/strings.h"
 #include "tests/input/keyboard_testing.h"
 
@@ -100,6 +102,34 @@ TEST(KeyboardThreads, EventRingDropsAndTakesNeverMeetOnOneEvent) {
   EXPECT_EQ(out_of_order, 0);
   EXPECT_EQ(key_event_take(), 0);
   EXPECT_GE(taken, KEY_EVENT_SLOTS - 1);
+}
+
+// A key put while nobody waits makes no system call; a thread that waits for a key is woken
+// by the next one (with a timeout far beyond the test's, a missed wake hangs the test).
+TEST(KeyboardThreads, AKeyWakesOnlyAThreadThatWaits) {
+  keyboard_fresh();
+  const int64_t wakes_before = PlatformWordWakes.load();
+  for (int i = 0; i < 10; ++i) {
+    key_down('a');
+    key_up('a');
+  }
+  EXPECT_EQ(PlatformWordWakes.load(), wakes_before) << "keys typed with nobody waiting";
+  keyboard_fresh();
+
+  std::atomic<int32_t> woken{0};
+  std::thread waiter([&] {
+    const int32_t arrivals = load_acquire(KeyArrivals);
+    while (key_queue_count() == 0 && load_acquire(KeyArrivals) == arrivals)
+      key_arrival_wait(arrivals, 3600000);
+    woken.store(1);
+  });
+  while (load_acquire(KeyWaiters) == 0) std::this_thread::yield();
+  key_down('b');
+  key_up('b');
+  waiter.join();
+  EXPECT_EQ(woken.load(), 1);
+  EXPECT_EQ(load_acquire(KeyWaiters), 0);
+  keyboard_fresh();
 }
 
 }  // namespace

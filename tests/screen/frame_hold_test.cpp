@@ -68,6 +68,9 @@ TEST(FrameHold, ProducerNeverReadsFreedOrMovedPages) {
   } steps[] = {{1, 40, 25}, {0, 12, 0}, {0, 13, 0}, {0, 0, 0},
                {1, 80, 60}, {0, 9, 0},  {0, 0, 0},  {1, 80, 25}};
   for (int round = 0; round < 6; ++round) {
+    // With automatic display off too: the producer may still be drawing a frame it began
+    // before the program turned it off.
+    store_release(AutoDisplay, round % 2);
     for (const Step& s : steps) {
       if (s.kind == 0)
         screen_set(s.a, 0, 0, 0, 1);
@@ -89,22 +92,15 @@ TEST(FrameHold, ProducerNeverReadsFreedOrMovedPages) {
   EXPECT_EQ(error_take(), 0);
 }
 
-TEST(FrameHold, NotAskedForWithoutAutomaticDisplayOrBeforeTheThreadsRun) {
-  struct Case {
-    int32_t auto_display, threads_started;
-  } cases[] = {{0, 1}, {1, 0}};
-  for (const Case& c : cases) {
-    screen_fresh();
-    store_release(AutoDisplay, c.auto_display);
-    store_release(ThreadsStarted, c.threads_started);
-    store_release(FrameHold, 0);
-    screen_set(12, 0, 0, 0, 1);  // with nobody to acknowledge, a hold would never end
-    EXPECT_EQ(error_take(), 0);
-    EXPECT_EQ(load_acquire(FrameHold), 0);
-    EXPECT_EQ(WritePage.record->mode, 12);
-  }
+TEST(FrameHold, NotWaitedForBeforeTheThreadsRun) {
+  screen_fresh();
   store_release(AutoDisplay, 1);
   store_release(ThreadsStarted, 0);
+  store_release(FrameHold, 0);
+  screen_set(12, 0, 0, 0, 1);  // with nobody to acknowledge, a wait would never end
+  EXPECT_EQ(error_take(), 0);
+  EXPECT_EQ(load_acquire(FrameHold), 0);
+  EXPECT_EQ(WritePage.record->mode, 12);
 }
 
 // A rebuild that starts just before start-up marks the threads started must not meet a
