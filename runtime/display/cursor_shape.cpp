@@ -3,7 +3,7 @@
 // so the rule maps the usual settings (an underline, a half block, a full block) onto
 // whatever cell height the page's font has, with the underline one row above a 16-row
 // cell's bottom, where the adapters drew it.
-#include "runtime/display/frame_production.h"
+#include "runtime/display/page_view.h"
 
 #include <algorithm>
 

@@ -12,6 +12,8 @@ void frame_ring_reset() {
     std::free(slot.pixels);
     slot.pixels = nullptr;
     slot.width = slot.height = slot.capacity = 0;
+    slot.content_order = 0;
+    frame_history_clear(slot.since);
     store_relaxed(slot.order, 0);  // no other thread exists yet
     store_relaxed(slot.state, FRAME_FREE);
   }

@@ -18,7 +18,7 @@ std::atomic<int32_t> ResizeEventHeight{0};
 // Free from the start, as start-up leaves them: a frame asked for before start-up's reset
 // (a test, a statement run directly) finds a slot instead of none.
 SoftwareFrame FrameRing[FRAME_SLOT_COUNT] = {
-    {FRAME_FREE, 0, nullptr, 0, 0, 0},
-    {FRAME_FREE, 0, nullptr, 0, 0, 0},
-    {FRAME_FREE, 0, nullptr, 0, 0, 0},
+    {FRAME_FREE, 0, nullptr, 0, 0, 0, {}, 0},
+    {FRAME_FREE, 0, nullptr, 0, 0, 0, {}, 0},
+    {FRAME_FREE, 0, nullptr, 0, 0, 0, {}, 0},
 };

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-FrameCopies FrameCopy = {nullptr, 1, 0, 0, -1, -1, -1, nullptr, 1, {}};
+FrameCopies FrameCopy = {nullptr, 1, 0, -1, -1, -1, {}, nullptr, 1, {}};
 
 void frame_copies_reset() {
   std::free(FrameCopy.cells);
   std::free(FrameCopy.pixels);
-  FrameCopy = {nullptr, 1, 0, 0, -1, -1, -1, nullptr, 1, {}};
+  FrameCopy = {nullptr, 1, 0, -1, -1, -1, {}, nullptr, 1, {}};
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "runtime/display/frame_ring.h"
+#include "runtime/display/page_view.h"
 #include "runtime/util/fault_countdown.h"
 
 #include <cstddef>
@@ -68,12 +69,13 @@ struct FrameCopies {
   // the first text frame, so that the first one allocates.
   uint8_t* cells;
   size_t cells_size;
-  int32_t last_blink_phase;
-  int32_t last_cursor_phase;
+  int32_t last_phase;  // the blink phase of the last text frame (text and cursor alike)
   int32_t last_cursor_column, last_cursor_row;  // 0-based; -1, -1 before the first frame
   // Order of the last text frame rendered, the only frame the next may start from; -1 when
   // the copies describe no frame (none yet, or the last one failed half-way).
   int64_t last_text_order;
+  // The rows in which the last text frame differs from the frames before it, newest first.
+  FrameRowsSince history[FRAME_HISTORY];
   // Palette pages: the page pixels as last converted (1 byte each) and its size in bytes.
   uint8_t* pixels;
   size_t pixels_size;
@@ -83,19 +85,6 @@ struct FrameCopies {
 extern FrameCopies FrameCopy;
 // Back to the state before the first frame (start-up, through frame_ring_reset).
 void frame_copies_reset();
-
-// ---- Reads of the page the program thread is writing -------------------------------------
-// The producer reads cells, pixels, palettes and cursor fields while PRINT and the drawing
-// statements write them: a frame may show a half-written line, which the next corrects.
-// These are those reads, and the only ones. Each returns true when the copy differed.
-bool page_bytes_differ(const uint8_t* page, const uint8_t* copy, size_t bytes);
-void page_bytes_copy(uint8_t* to, const uint8_t* page, size_t bytes);
-
-// The cursor fields of a text page, as one read.
-struct TextCursor {
-  int32_t visible, column, row, start, stop, pending_newline;
-};
-TextCursor page_cursor_read(const ImageRecord* page);
 
 // ---- Renderers --------------------------------------------------------------------------
 enum TextFrameResult : int32_t {
@@ -110,10 +99,3 @@ TextFrameResult render_text_page(int32_t slot, const ImageRecord* page, int32_t 
 // A graphics page into the taken slot: true when filled, false when unchanged or when
 // memory ran out (both discard the slot).
 bool render_graphics_page(int32_t slot, ImageRecord* page);
-
-// The pixel rows of a text cell that the cursor covers, from the page's cursor start and
-// stop scan lines and the cell height: rows first to last, none when first > last.
-struct CursorRows {
-  int32_t first, last;
-};
-CursorRows cursor_shape_rows(int32_t start, int32_t stop, int32_t cell_height);

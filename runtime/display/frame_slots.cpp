@@ -94,6 +94,7 @@ bool frame_buffer_reserve(SoftwareFrame& slot, int32_t width, int32_t height) {
     // Grown to exactly the new size; the old pixels are not needed (the frame is redrawn
     // or copied from the previous one).
     std::free(slot.pixels);
+    slot.content_order = 0;
     slot.pixels = static_cast<uint32_t*>(frame_memory_allocate(size_t(bytes)));
     slot.capacity = slot.pixels ? int32_t(bytes) : 0;
     if (!slot.pixels) {

@@ -16,6 +16,10 @@ GlCalls gl_calls_real() {
                       const void* pixels) {
     glTexImage2D(target, level, internal_format, width, height, border, format, type, pixels);
   };
+  c.tex_sub_image_2d = [](GlEnum target, int32_t level, int32_t x, int32_t y, int32_t width,
+                          int32_t height, GlEnum format, GlEnum type, const void* pixels) {
+    glTexSubImage2D(target, level, x, y, width, height, format, type, pixels);
+  };
   c.build_2d_mipmaps = [](GlEnum target, int32_t internal_format, int32_t width, int32_t height,
                           GlEnum format, GlEnum type, const void* pixels) -> int32_t {
     return gluBuild2DMipmaps(target, internal_format, width, height, format, type, pixels);

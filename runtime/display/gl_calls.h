@@ -18,6 +18,10 @@ struct GlCalls {
   void (*tex_image_2d)(GlEnum target, int32_t level, int32_t internal_format, int32_t width,
                        int32_t height, int32_t border, GlEnum format, GlEnum type,
                        const void* pixels);
+  // Rows of a texture replaced in place: x, y, width, height of the part, from pixels laid
+  // out as the part's rows one after another.
+  void (*tex_sub_image_2d)(GlEnum target, int32_t level, int32_t x, int32_t y, int32_t width,
+                           int32_t height, GlEnum format, GlEnum type, const void* pixels);
   int32_t (*build_2d_mipmaps)(GlEnum target, int32_t internal_format, int32_t width,
                               int32_t height, GlEnum format, GlEnum type, const void* pixels);
   void (*tex_parameter)(GlEnum target, GlEnum name, int32_t value);

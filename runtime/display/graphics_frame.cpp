@@ -90,6 +90,10 @@ bool palette_page_render(SoftwareFrame& frame, ImageRecord* page) {
 
 bool render_graphics_page(int32_t slot, ImageRecord* page) {
   SoftwareFrame& frame = FrameRing[slot];
+  // Whatever the pixels held, they are about to be written whole or not at all, and a
+  // graphics frame says no rows against another.
+  frame.content_order = 0;
+  frame_history_clear(frame.since);
   bool filled = page->bits_per_pixel == 32 ? direct_page_render(frame, page)
                                            : palette_page_render(frame, page);
   // The text renderer's copies no longer describe the newest frame.

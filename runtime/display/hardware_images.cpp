@@ -20,15 +20,19 @@ namespace {
 // Out of memory for the copy of a deferred upload's pixels; ends the process.
 constexpr int32_t CRITICAL_HW_IMAGE_PIXELS = 518;
 
+// An error left over from earlier calls must not pass for the next upload's. Bounded,
+// because an implementation without a current context may report the same error for ever.
+void gl_errors_clear() {
+  for (int32_t i = 0; i < 32 && Gl.get_error() != GL_NO_ERROR; ++i) {
+  }
+}
+
 // Uploads 0xAARRGGBB pixels (B, G, R, A in memory) into the bound texture. Sizes some
 // implementations reject as a plain texture are built with mipmaps instead.
 void hw_image_upload(HardwareImage& image, const uint32_t* pixels) {
   Gl.gen_textures(1, &image.texture);
   Gl.bind_texture(GL_TEXTURE_2D, image.texture);
-  // An error left over from earlier calls must not pass for this upload's. Bounded, because
-  // an implementation without a current context may report the same error for ever.
-  for (int32_t i = 0; i < 32 && Gl.get_error() != GL_NO_ERROR; ++i) {
-  }
+  gl_errors_clear();
   Gl.tex_image_2d(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_BGRA,
                   GL_UNSIGNED_BYTE, pixels);
   if (Gl.get_error() != GL_NO_ERROR) {
@@ -82,6 +86,17 @@ int32_t hw_image_create(int32_t width, int32_t height, uint32_t* pixels, int32_t
   hw_image_upload(*image, pixels);
   hw_image_bind(-1);
   return index;
+}
+
+bool hw_image_rows_upload(int32_t index, const uint32_t* pixels, int32_t first, int32_t last) {
+  HardwareImage* image = hw_image_at(index);
+  if (image == nullptr || image->texture == 0 || image->mipmapped != 0) return false;
+  if (first < 0 || last >= image->height || first > last) return false;
+  hw_image_bind(index);
+  gl_errors_clear();
+  Gl.tex_sub_image_2d(GL_TEXTURE_2D, 0, 0, first, image->width, last - first + 1, GL_BGRA,
+                      GL_UNSIGNED_BYTE, pixels + size_t(first) * size_t(image->width));
+  return Gl.get_error() == GL_NO_ERROR;
 }
 
 void hw_image_bind(int32_t index) {

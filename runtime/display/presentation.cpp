@@ -16,6 +16,7 @@
 int32_t RedrawRequest = 0;
 int64_t PresentedFrameOrder = 0;
 int32_t SoftwareScreenHardwareFrame = 0;
+int64_t SoftwareTextureOrder = 0;
 int32_t DisplayBusy = 0;
 // Drawing order of each kind of content; the layer statement may reorder them.
 int32_t SoftwareLayer = 1, HardwareLayer = 2, GLLayer = 3, Hardware1Layer = 4;
@@ -61,14 +62,34 @@ void full_screen_serve(int32_t request) {
   compare_exchange(FullScreenRequest, request, -1);
 }
 
-void software_layer_draw(const FrameChoice& c, const SoftwareFrame& frame, int32_t blend) {
-  const bool new_frame = c.chosen != c.shown;
-  if (SoftwareScreenHardwareFrame != 0 && new_frame) {
-    free_hardware_img(SoftwareScreenHardwareFrame);
-    SoftwareScreenHardwareFrame = 0;
+// The software screen's one texture brought to the chosen frame. It is kept from frame to
+// frame: only the rows in which the frame differs from the one the texture holds are
+// uploaded, all rows when the frame cannot say. A new size, a texture built with mipmaps
+// and a failed upload make a new texture from the whole frame.
+void software_texture_update(const SoftwareFrame& frame) {
+  const int64_t order = load_acquire(frame.order);  // SHOWN: the producer keeps off it
+  const HardwareImage* image =
+      SoftwareScreenHardwareFrame != 0 ? hw_image_at(SoftwareScreenHardwareFrame) : nullptr;
+  if (image != nullptr && image->width == frame.width && image->height == frame.height) {
+    int32_t first = 0, last = frame.height - 1;
+    if (const FrameRowsSince* since = frame_history_find(frame.since, SoftwareTextureOrder)) {
+      first = since->first;
+      last = since->last;
+    }
+    if (first > last ||
+        hw_image_rows_upload(SoftwareScreenHardwareFrame, frame.pixels, first, last)) {
+      SoftwareTextureOrder = order;
+      return;
+    }
   }
-  if (new_frame || SoftwareScreenHardwareFrame == 0)
-    SoftwareScreenHardwareFrame = hw_image_create(frame.width, frame.height, frame.pixels, 0);
+  SoftwareTextureOrder = 0;
+  if (SoftwareScreenHardwareFrame != 0) free_hardware_img(SoftwareScreenHardwareFrame);
+  SoftwareScreenHardwareFrame = hw_image_create(frame.width, frame.height, frame.pixels, 0);
+  SoftwareTextureOrder = order;
+}
+
+void software_layer_draw(const FrameChoice& c, const SoftwareFrame& frame, int32_t blend) {
+  if (c.chosen != c.shown || SoftwareScreenHardwareFrame == 0) software_texture_update(frame);
   if (SoftwareScreenHardwareFrame == 0) {
     show_alert("Invalid software_screen_hardware_frame!!");
     return;

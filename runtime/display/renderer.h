@@ -57,6 +57,11 @@ HardwareImage* hw_image_lookup(int32_t handle);
 HardwareImage* hw_image_at(int32_t index);
 // Program thread: the handle stops resolving at once; the texture goes at a later pass.
 void hw_image_release(int32_t handle);
+// Replaces pixel rows first..last of an uploaded image's texture in place, from a whole
+// image's pixels (width x height). False, with the texture's contents unknown, when the
+// image has no plain texture (deferred, or built with mipmaps), the rows are out of range,
+// or OpenGL reports an error.
+bool hw_image_rows_upload(int32_t index, const uint32_t* pixels, int32_t first, int32_t last);
 // Binds the image's texture, uploading deferred pixels first; -1 forgets the binding.
 void hw_image_bind(int32_t index);
 // Deletes the image's OpenGL objects and pixels and releases its index.
@@ -206,6 +211,8 @@ bool frame_newer_ready(const SoftwareFrame ring[FRAME_SLOT_COUNT]);
 
 // ---- Presentation state (window thread) ------------------------------------------------------
 extern int32_t SoftwareScreenHardwareFrame;
+// The order of the frame SoftwareScreenHardwareFrame's texture holds; 0 when unknown.
+extern int64_t SoftwareTextureOrder;
 extern int32_t DisplayBusy;
 extern int32_t SoftwareLayer, HardwareLayer, GLLayer, Hardware1Layer;
 extern int32_t PreviousWindowWidth, PreviousWindowHeight;

@@ -1,7 +1,8 @@
 // Text pages into frames. About thirty times a second, so incremental: the page's cells are
-// compared with the cells as last rendered, the new frame starts as a copy of the previous
-// one, and only the cells that changed are drawn again, with the cells whose blink phase
-// flipped and the cells the cursor enters, leaves or blinks on.
+// compared with the cells as last rendered, the new frame starts from the previous one (only
+// the rows in which the slot's old frame differs from it are copied), and only the cells that
+// changed are drawn again, with the cells whose blink phase flipped and the cells the cursor
+// enters, leaves or blinks on. The frame says which rows it drew, for the renderer's upload.
 #include "runtime/display/display.h"
 #include "runtime/display/frame_production.h"
 #include "runtime/errors/errors.h"
@@ -64,7 +65,9 @@ bool cells_copy_fit(size_t bytes, int32_t& valid) {
   return FrameCopy.cells != nullptr;
 }
 
-// The newest finished frame as the base of this one; false when it cannot serve.
+// The newest finished frame as the base of this one; false when it cannot serve. The slot
+// may still hold an older frame whole: then only the rows in which that frame and the base
+// differ are copied.
 bool previous_frame_copy(SoftwareFrame& frame) {
   int32_t previous = frame_previous_find();
   if (previous < 0) {
@@ -76,7 +79,16 @@ bool previous_frame_copy(SoftwareFrame& frame) {
   // still holding an older frame while that one was overwritten) would mix two pictures.
   if (load_relaxed(base.order) != FrameCopy.last_text_order) return false;
   if (base.width != frame.width || base.height != frame.height) return false;
-  std::memcpy(frame.pixels, base.pixels, size_t(frame.width) * size_t(frame.height) * 4);
+  const size_t row_pixels = size_t(frame.width);
+  int32_t first = 0, last = frame.height - 1;
+  if (const FrameRowsSince* since = frame_history_find(FrameCopy.history, frame.content_order)) {
+    first = since->first;
+    last = since->last;
+  }
+  frame.content_order = 0;  // from here on the pixels hold no frame whole
+  if (first <= last)
+    std::memcpy(frame.pixels + size_t(first) * row_pixels, base.pixels + size_t(first) * row_pixels,
+                size_t(last - first + 1) * row_pixels * 4);
   return true;
 }
 
@@ -108,19 +120,15 @@ TextFrameResult render_text_page(int32_t slot, const ImageRecord* page, int32_t 
   }
   bool changed = valid == 1 && page_bytes_differ(cells, FrameCopy.cells, n);
 
-  const int32_t blink_phase = (load_acquire(FrameCounter) >> 3) & 1;
-  const int32_t cursor_phase = blink_phase;
+  // Text and cursor blink in one phase: a flip redraws the blinking cells and the cursor's.
+  const int32_t phase = text_blink_phase(load_acquire(FrameCounter));
   const TextCursor cursor = page_cursor_read(page);
-  int32_t cx = cursor.column - 1, cy = cursor.row - 1;
-  if (cursor.pending_newline == 2 && cy < rows - 1) {
-    cy += 1;
-    cx = 0;
-  }
+  const CursorCell at = text_cursor_cell(cursor, rows);
+  const int32_t cx = at.column, cy = at.row;
   const int32_t last_cx = FrameCopy.last_cursor_column, last_cy = FrameCopy.last_cursor_row;
   const bool cursor_moved = cx != last_cx || cy != last_cy;
-  const bool blink_flipped = blink_phase != FrameCopy.last_blink_phase;
-  const bool cursor_flipped = cursor_phase != FrameCopy.last_cursor_phase;
-  if (valid == 1 && (blink_flipped || cursor_flipped || cursor_moved)) changed = true;
+  const bool phase_flipped = phase != FrameCopy.last_phase;
+  if (valid == 1 && (phase_flipped || cursor_moved)) changed = true;
   if (valid == 0) changed = true;
   if (!changed) return TEXT_FRAME_UNCHANGED;
 
@@ -129,6 +137,7 @@ TextFrameResult render_text_page(int32_t slot, const ImageRecord* page, int32_t 
     return TEXT_FRAME_FAILED;
   }
   if (valid == 1 && !previous_frame_copy(frame)) valid = 0;
+  frame.content_order = 0;  // the pixels are being drawn
 
   // Each cell is read once, so that what is drawn is what the copy records even while
   // PRINT writes the page.
@@ -138,15 +147,16 @@ TextFrameResult render_text_page(int32_t slot, const ImageRecord* page, int32_t 
                       font_cell_width(page->font),
                       font_cell_height(page->font),
                       font_cell_width(page->font) > 8,  // glyph rows are 8 wide
-                      blink_phase,
+                      phase,
                       cursor_shape_rows(cursor.start, cursor.stop, font_cell_height(page->font))};
   const size_t row_bytes = size_t(columns) * 2;
   uint8_t cell[2];
+  int32_t first_drawn = rows, last_drawn = -1;  // text rows
   for (int32_t r = 0; r < rows; ++r) {
     // A row equal to its copy, without a blink flip or a cursor cell to redraw, keeps the
     // previous frame's pixels whole: one comparison instead of a test per cell.
-    const bool cursor_row = (r == cy && cursor_flipped) || (r == last_cy && cursor_moved);
-    if (valid == 1 && !blink_flipped && !cursor_row &&
+    const bool cursor_row = (r == cy && phase_flipped) || (r == last_cy && cursor_moved);
+    if (valid == 1 && !phase_flipped && !cursor_row &&
         !page_bytes_differ(cells + r * row_bytes, FrameCopy.cells + r * row_bytes, row_bytes))
       continue;
     for (int32_t c = 0; c < columns; ++c) {
@@ -156,20 +166,33 @@ TextFrameResult render_text_page(int32_t slot, const ImageRecord* page, int32_t 
       uint8_t* copy = FrameCopy.cells + at;
       const bool here = c == cx && r == cy;
       const bool skip = valid == 1 && code == copy[0] && attr == copy[1] &&
-                        (!(attr & 0x80) || !blink_flipped) && !(here && cursor_flipped) &&
+                        (!(attr & 0x80) || !phase_flipped) && !(here && phase_flipped) &&
                         !(c == last_cx && r == last_cy && cursor_moved);
       if (skip) continue;
       copy[0] = code;
       copy[1] = attr;
-      cell_draw(painter, c, r, code, attr, here && cursor.visible != 0 && cursor_phase == 1);
+      cell_draw(painter, c, r, code, attr, here && cursor.visible != 0 && phase == 1);
+      if (first_drawn > r) first_drawn = r;
+      last_drawn = r;
     }
   }
 
-  FrameCopy.last_blink_phase = blink_phase;
-  FrameCopy.last_cursor_phase = cursor_phase;
+  // The rows drawn, in pixels, against the frame this one was drawn from; a frame drawn
+  // whole says nothing against any other.
+  if (valid == 1) {
+    const int32_t ch = painter.cell_height;
+    frame_history_advance(FrameCopy.history, FrameCopy.last_text_order,
+                          last_drawn < 0 ? 1 : first_drawn * ch,
+                          last_drawn < 0 ? 0 : (last_drawn + 1) * ch - 1);
+  } else {
+    frame_history_clear(FrameCopy.history);
+  }
+  for (int32_t i = 0; i < FRAME_HISTORY; ++i) frame.since[i] = FrameCopy.history[i];
+  FrameCopy.last_phase = phase;
   FrameCopy.last_cursor_column = cx;
   FrameCopy.last_cursor_row = cy;
   FrameCopy.last_text_order = load_relaxed(frame.order);
+  frame.content_order = FrameCopy.last_text_order;
   store_release(PreviousFrameValid, 1);
   return TEXT_FRAME_FILLED;
 }

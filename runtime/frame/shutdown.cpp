@@ -18,6 +18,7 @@ void shutdown_sequence() {
   store_release(StopRequest, 1);
   store_release(EventFlag, 1);
   timer_wake();  // TimerThread may be asleep with no timer armed
+  input_wait_wake();  // and the program thread in a key wait without a time limit
   // Bit 0: the program thread has parked; bit 1: TimerThread has ended. No time limit: a
   // statement that runs for a long time, or an error dialog left open, is waited for.
   while ((load_acquire(ThreadsDone) & 3) != 3) platform_sleep_ms(16);

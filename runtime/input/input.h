@@ -43,6 +43,9 @@ void input_statement(int32_t count, uint8_t newline);
 // last one obtains none. This gives it back: at shutdown, once the program thread has
 // parked, and in tests that want INPUT as a fresh process has it.
 void input_copies_release();
+// Wakes a key wait that sleeps without a time limit, so that it sees StopRequest. Any thread,
+// after StopRequest is stored.
+void input_wait_wake();
 
 // SLEEP n: waits n seconds or until a key is pressed, whichever is first; without n (or with
 // n of 0 or less), until a key is pressed. It wakes the moment a key arrives, and the key

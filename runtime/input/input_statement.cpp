@@ -121,6 +121,15 @@ void line_type(uint8_t c) {
 // ---- Waiting for a key -------------------------------------------------------------------
 constexpr int32_t KEY_STOP = -1;
 
+// How long one wait for a key may sleep. A text page's cursor blinks in the frames, so only
+// a key or the run-time's stop (input_wait_wake) ends the wait; a graphics page's cursor is
+// drawn here, so the wait ends when its blink turns. The key is taken as soon as it
+// arrives either way, never later than the fixed poll of 10 ms took it.
+int32_t key_wait_ms(const ImageRecord* page) {
+  if (page->is_text) return -1;
+  return int32_t(CURSOR_BLINK_BIT - (clock_ms() & (CURSOR_BLINK_BIT - 1)));
+}
+
 // The next one-character key, or KEY_STOP when the run-time is stopping. A pass without a
 // key makes nothing: the key is taken as a byte pair, never as a string.
 int32_t key_wait() {
@@ -140,7 +149,10 @@ int32_t key_wait() {
       const int32_t arrivals = load_acquire(KeyArrivals);
       bool taken = key_take(&key);
       if (!taken) {
-        if (InputPollSleepMs > 0) key_arrival_wait(arrivals, InputPollSleepMs);
+        // Said before the sleep, which may last until the next key: the pipe's feeder
+        // closes the program once its input has ended and the program waits for more.
+        store_release(ProgramAwaitsKey, 1);
+        if (InputPollSleepMs > 0) key_arrival_wait(arrivals, key_wait_ms(page));
         taken = key_take(&key);
       }
       store_release(ProgramAwaitsKey, taken ? 0 : 1);
@@ -239,4 +251,9 @@ void input_statement(int32_t count, uint8_t newline) {
         break;
     }
   }
+}
+
+void input_wait_wake() {
+  fetch_add_release(KeyArrivals, 1);
+  platform_word_wake(KeyArrivals);
 }

@@ -69,8 +69,8 @@ struct PlatformLocalTime {
 PlatformLocalTime platform_local_time();
 void platform_sleep_ms(int32_t ms);  // 0 only yields the processor
 void platform_yield();
-// Sleeps while `word` holds `expected`, at most timeout_ms; returns at once when it holds
-// something else. The compare and the sleep are one step, so a change made (and woken)
+// Sleeps while `word` holds `expected`, at most timeout_ms (without a limit when it is
+// negative: only a wake ends it); returns at once when it holds something else. The compare and the sleep are one step, so a change made (and woken)
 // after the caller last read the word is never slept through. Wakes may also be spurious.
 void platform_word_wait(std::atomic<int32_t>& word, int32_t expected, int32_t timeout_ms);
 // Wakes every thread sleeping in platform_word_wait on `word`.

@@ -60,8 +60,8 @@ static_assert(sizeof(std::atomic<int32_t>) == sizeof(int32_t));
 void platform_word_wait(std::atomic<int32_t>& word, int32_t expected, int32_t timeout_ms) {
   timespec ts{timeout_ms / 1000, long(timeout_ms % 1000) * 1000000L};
   // EAGAIN (the word changed), EINTR and ETIMEDOUT all mean: look again.
-  syscall(SYS_futex, reinterpret_cast<int32_t*>(&word), FUTEX_WAIT_PRIVATE, expected, &ts,
-          nullptr, 0);
+  syscall(SYS_futex, reinterpret_cast<int32_t*>(&word), FUTEX_WAIT_PRIVATE, expected,
+          timeout_ms < 0 ? nullptr : &ts, nullptr, 0);
 }
 
 std::atomic<int64_t> PlatformWordWakes{0};

@@ -132,8 +132,17 @@ void pipe_run() {
       platform_sleep_ms(POLL_MS);
       continue;
     }
+    // Nothing to type and no escape sequence to settle: sleep until input comes.
+    int timeout = POLL_MS;
+    if (waiting.empty()) {
+      timeout = -1;
+      if (key_bytes_pending(parser)) {
+        const int64_t left = ESCAPE_WAIT_MS - (platform_clock_ms() - last_byte_ms);
+        timeout = left > 0 ? int(left) : 0;
+      }
+    }
     pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&input, 1, POLL_MS);
+    const int ready = poll(&input, 1, timeout);
     if (ready <= 0) {
       if (key_bytes_pending(parser) && platform_clock_ms() - last_byte_ms >= ESCAPE_WAIT_MS)
         key_bytes_settle(parser, terminal_key_keep, &waiting);

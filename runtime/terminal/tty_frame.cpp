@@ -6,7 +6,7 @@
 #include "runtime/terminal/tty_frame.h"
 
 #include "runtime/display/display.h"
-#include "runtime/display/frame_production.h"
+#include "runtime/display/page_view.h"
 #include "runtime/platform/platform.h"
 #include "runtime/screen/fonts.h"
 #include "runtime/screen/screen.h"
@@ -46,20 +46,16 @@ void text_present(const ImageRecord* page) {
   page_bytes_copy(reinterpret_cast<uint8_t*>(PaletteRead),
                   reinterpret_cast<const uint8_t*>(palette), sizeof PaletteRead);
   const TextCursor cursor = page_cursor_read(page);
-  int32_t cx = cursor.column - 1, cy = cursor.row - 1;
-  if (cursor.pending_newline == 2 && cy < page->height - 1) {
-    cy += 1;
-    cx = 0;
-  }
+  const CursorCell at = text_cursor_cell(cursor, page->height);
   const TtyPage copy{CellsRead.data(),
                      PaletteRead,
                      page->width,
                      page->height,
                      cursor.visible,
-                     cx,
-                     cy,
+                     at.column,
+                     at.row,
                      cursor_shape_of(cursor, page->font),
-                     (load_acquire(FrameCounter) >> 3) & 1};
+                     text_blink_phase(load_acquire(FrameCounter))};
   tty_text_present(View, copy, Output);
 }
 

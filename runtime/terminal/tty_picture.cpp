@@ -2,8 +2,7 @@
 // frame keeps its shape at one pixel per half block, scaled down (or up) by one factor.
 #include "runtime/terminal/tty_picture.h"
 
-#include "runtime/display/display.h"
-#include "runtime/display/renderer.h"
+#include "runtime/display/page_view.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -79,10 +78,8 @@ void tty_picture_from_pixels(TtyPicture& picture, const uint32_t* pixels, int32_
 }
 
 void tty_picture_present(TtyPicture& picture, ImageRecord* page, std::string& out) {
-  frame_from_page(page);
-  const FrameChoice choice = frame_take(FrameRing);
-  if (choice.chosen < 0) return;
-  if (choice.chosen == choice.shown && picture.valid) return;
-  const SoftwareFrame& frame = FrameRing[choice.chosen];
-  tty_picture_from_pixels(picture, frame.pixels, frame.width, frame.height, out);
+  PagePicture shot{};
+  if (!page_picture_take(page, &shot)) return;
+  if (!shot.fresh && picture.valid) return;
+  tty_picture_from_pixels(picture, shot.pixels, shot.width, shot.height, out);
 }

@@ -26,6 +26,8 @@ inline std::vector<std::string> Calls;
 inline uint32_t NextName = 1;
 // 1: every plain texture upload reports an error, as for a size the implementation rejects.
 inline int32_t FailUploads = 0;
+// 1: every upload of rows into an existing texture reports an error.
+inline int32_t FailRowUploads = 0;
 inline uint32_t PendingGlError = 0;
 
 inline void note(const std::string& line) { Calls.push_back(line); }
@@ -49,6 +51,12 @@ inline GlCalls fake() {
                       GlEnum, const void*) {
     if (FailUploads) PendingGlError = 0x0501;  // invalid value
     note("tex_image_2d " + std::to_string(w) + "x" + std::to_string(h) + " " + hex(format));
+  };
+  c.tex_sub_image_2d = [](GlEnum, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, GlEnum,
+                          GlEnum, const void*) {
+    if (FailRowUploads) PendingGlError = 0x0505;  // out of memory
+    note("tex_sub_image_2d " + std::to_string(x) + "," + std::to_string(y) + " " +
+         std::to_string(w) + "x" + std::to_string(h));
   };
   c.build_2d_mipmaps = [](GlEnum, int32_t, int32_t w, int32_t h, GlEnum, GlEnum,
                           const void*) -> int32_t {
@@ -136,6 +144,7 @@ inline void renderer_fresh(int32_t framebuffer_objects = 1) {
   Calls.clear();
   NextName = 1;
   FailUploads = 0;
+  FailRowUploads = 0;
   PendingGlError = 0;
   testkit::message_boxes_answer(IDOK);
   testkit::message_boxes_clear();
@@ -154,6 +163,7 @@ inline void renderer_fresh(int32_t framebuffer_objects = 1) {
   store_release(HgcLastExecuted, 0);
   store_release(HgcOldestKept, 0);
   SoftwareScreenHardwareFrame = 0;
+  SoftwareTextureOrder = 0;
   DestinationWidth = SourceWidth = WindowWidth = 640;
   DestinationHeight = SourceHeight = WindowHeight = 400;
   Viewport = compute_viewport({640, 400, 640, 400, 0, 0, 0});

@@ -149,17 +149,99 @@ TEST_F(Presentation, TheSameFrameIsDrawnOnceAndARepaintReusesItsTexture) {
   EXPECT_EQ(PresentedFrameOrder, 2);
 }
 
-TEST_F(Presentation, ANewerFrameReplacesTheTextureAndFreesTheOlderSlot) {
+TEST_F(Presentation, ANewerFrameOfTheSameSizeGoesIntoTheSameTextureAndFreesTheOlderSlot) {
   ring_with_frame(640, 400, 1);
   display_callback();
+  const int32_t image = SoftwareScreenHardwareFrame;
   testkit::frame_slot_place(1, 640, 400, 2, FRAME_READY);
   Calls.clear();
   display_callback();
-  EXPECT_EQ(gl_recorder::count("delete_textures"), 1) << gl_recorder::listing();
-  EXPECT_EQ(gl_recorder::count("tex_image_2d 640x400"), 1) << gl_recorder::listing();
+  // Placed whole, the frame says no rows against the one before: all rows go up, in place.
+  EXPECT_EQ(gl_recorder::count("delete_textures"), 0) << gl_recorder::listing();
+  EXPECT_EQ(gl_recorder::count("gen_textures"), 0) << gl_recorder::listing();
+  EXPECT_EQ(gl_recorder::count("tex_image_2d"), 0) << gl_recorder::listing();
+  EXPECT_EQ(gl_recorder::count("tex_sub_image_2d 0,0 640x400"), 1) << gl_recorder::listing();
   EXPECT_EQ(load_acquire(FrameRing[0].state), FRAME_FREE);
   EXPECT_EQ(load_acquire(FrameRing[1].state), FRAME_SHOWN);
-  EXPECT_NE(hw_image_at(SoftwareScreenHardwareFrame), nullptr);
+  EXPECT_EQ(SoftwareScreenHardwareFrame, image);
+  EXPECT_EQ(SoftwareTextureOrder, 2);
+}
+
+// What goes up when a newer frame is presented over the texture that holds frame 1: only the
+// rows the frame says differ, when it says so against frame 1; otherwise everything, and a
+// new texture when the size changed or the last upload failed.
+TEST_F(Presentation, ANewerFrameUploadsOnlyTheRowsItChanged) {
+  struct Case {
+    const char* name;
+    int32_t width, height;
+    FrameRowsSince since[2];  // of the new frame (order 3)
+    int32_t fail_row_uploads;
+    std::vector<std::string> uploads;
+  } cases[] = {
+      {"one text row changed against the frame shown", 640, 400, {{1, 32, 47}, {0, 1, 0}}, 0,
+       {"tex_sub_image_2d 0,32 640x16"}},
+      {"rows known against an older frame still in the history", 640, 400,
+       {{2, 0, 15}, {1, 16, 47}}, 0, {"tex_sub_image_2d 0,16 640x32"}},
+      {"nothing changed against the frame shown: nothing goes up", 640, 400,
+       {{1, 1, 0}, {0, 1, 0}}, 0, {}},
+      {"no rows known against the frame shown: all rows", 640, 400, {{2, 0, 15}, {0, 1, 0}}, 0,
+       {"tex_sub_image_2d 0,0 640x400"}},
+      {"a new size: a new texture from the whole frame", 640, 480, {{1, 0, 15}, {0, 1, 0}}, 0,
+       {"tex_image_2d 640x480 0x80E1"}},
+      {"the row upload fails: a new texture from the whole frame at once", 640, 400,
+       {{1, 32, 47}, {0, 1, 0}}, 1, {"tex_sub_image_2d 0,32 640x16", "tex_image_2d 640x400 0x80E1"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ring_with_frame(640, 400, 1);
+    display_callback();
+    testkit::frame_slot_place(1, c.width, c.height, 3, FRAME_READY);
+    FrameRing[1].since[0] = c.since[0];
+    FrameRing[1].since[1] = c.since[1];
+    gl_recorder::FailRowUploads = c.fail_row_uploads;
+    Calls.clear();
+    display_callback();
+    std::vector<std::string> uploads;
+    for (const std::string& line : Calls)
+      if (line.rfind("tex_image_2d", 0) == 0 || line.rfind("tex_sub_image_2d", 0) == 0)
+        uploads.push_back(line);
+    EXPECT_EQ(uploads, c.uploads) << c.name << "\n" << gl_recorder::listing();
+    EXPECT_EQ(SoftwareTextureOrder, 3) << c.name;
+    EXPECT_EQ(gl_recorder::count("swap_buffers"), 1) << c.name;
+    TearDown();
+  }
+}
+
+TEST_F(Presentation, AfterAFailedUploadTheNextFrameGoesUpWhole) {
+  // The first texture cannot be made plainly: it is built with mipmaps, which rows cannot
+  // be written into, so the next frame makes a whole texture again.
+  gl_recorder::FailUploads = 1;
+  ring_with_frame(640, 400, 1);
+  display_callback();
+  EXPECT_EQ(gl_recorder::count("build_2d_mipmaps 640x400"), 1) << gl_recorder::listing();
+  gl_recorder::FailUploads = 0;
+  testkit::frame_slot_place(1, 640, 400, 2, FRAME_READY);
+  FrameRing[1].since[0] = {1, 0, 15};
+  Calls.clear();
+  display_callback();
+  EXPECT_EQ(gl_recorder::count("tex_sub_image_2d"), 0) << gl_recorder::listing();
+  EXPECT_EQ(gl_recorder::count("tex_image_2d 640x400"), 1) << gl_recorder::listing();
+
+  // A failed row upload leaves the texture whole again at once, and the frame after it
+  // goes back to rows.
+  gl_recorder::FailRowUploads = 1;
+  testkit::frame_slot_place(2, 640, 400, 3, FRAME_READY);
+  FrameRing[2].since[0] = {2, 16, 31};
+  Calls.clear();
+  display_callback();
+  EXPECT_EQ(gl_recorder::count("tex_image_2d 640x400"), 1) << gl_recorder::listing();
+  gl_recorder::FailRowUploads = 0;
+  testkit::frame_slot_place(0, 640, 400, 4, FRAME_READY);
+  FrameRing[0].since[0] = {3, 16, 31};
+  Calls.clear();
+  display_callback();
+  EXPECT_EQ(gl_recorder::count("tex_image_2d"), 0) << gl_recorder::listing();
+  EXPECT_EQ(gl_recorder::count("tex_sub_image_2d 0,16 640x16"), 1) << gl_recorder::listing();
 }
 
 // A frame the producer publishes while the window draws is news for the next pass: what counts

@@ -124,7 +124,9 @@ TEST_F(InputProgram, StopWhileWaitingParksTheProgramThread) {
   program.detach();
   platform_sleep_ms(30);
   EXPECT_EQ(load_acquire(ThreadsDone) & 1, 0);
+  // As the shutdown stops it: the request, then a wake for a wait without a time limit.
   store_release(StopRequest, 1);
+  input_wait_wake();
   for (int i = 0; i < 200 && (load_acquire(ThreadsDone) & 1) == 0; ++i) platform_sleep_ms(5);
   EXPECT_EQ(load_acquire(ThreadsDone) & 1, 1);
 }
