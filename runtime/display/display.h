@@ -68,9 +68,10 @@ void frame_ring_reset();
 void display_lists_create();
 void mouse_queue_reset();
 
-// Turns the display page into a frame when it has changed (MainLoopThread; or the program
-// thread while AutoDisplay is 0). Acknowledges FrameHold, ends a one-frame request
-// (AutoDisplay -1 -> 0) and sets FramePassDone on every call.
+// Turns the display page into a frame when it has changed and automatic display is on or a
+// frame is requested (MainLoopThread only: main_loop calls it at every frame opportunity).
+// Acknowledges FrameHold, ends a one-frame request (AutoDisplay -1 -> 0) with the pass that
+// drew for it, and sets FramePassDone on every call.
 void produce_frame();
 
 // The screen the display page is shown on when there is no window (a text terminal, a

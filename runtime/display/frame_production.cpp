@@ -61,8 +61,10 @@ void produce_frame() {
   frame_hold_acknowledge();
   // Sequentially consistent: a rebuild that began before the threads ran stored its hold
   // before looking at ThreadsStarted, and must be seen here (frame_hold_begin).
-  // With automatic display off the pass only answers holds and ends a one-frame request.
-  if (load_seq_cst(FrameHold) == 0 && load_acquire(AutoDisplay) != 0) {
+  // With automatic display off the pass only answers holds. A one-frame request ends with
+  // the pass that drew for it, never with a held one: INPUT waits for that frame.
+  int32_t auto_display = 0;
+  if (load_seq_cst(FrameHold) == 0 && (auto_display = load_acquire(AutoDisplay)) != 0) {
     ImageRecord* page = load_acquire(DisplayPage.record);
     if (FramePresenter != nullptr) {
       FramePresenter(page);
@@ -71,6 +73,6 @@ void produce_frame() {
     }
   }
   frame_hold_acknowledge();
-  compare_exchange(AutoDisplay, -1, 0);
+  if (auto_display == -1) compare_exchange(AutoDisplay, -1, 0);
   store_release(FramePassDone, 1);
 }

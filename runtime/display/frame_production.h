@@ -1,7 +1,6 @@
 // The parts of frame production: choosing slots of the frame ring, the tests that find a
 // page unchanged, the producer's copies of what it rendered last, and the renderers of text
-// and graphics pages. Everything here runs on the thread that runs produce_frame
-// (MainLoopThread, or the program thread while AutoDisplay is 0; never both at once).
+// and graphics pages. Everything here runs on MainLoopThread, produce_frame's only thread.
 #pragma once
 
 #include "runtime/display/frame_ring.h"

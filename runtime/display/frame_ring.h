@@ -6,9 +6,9 @@
 #include <cstdint>
 
 // THREADING: a slot's state word is its only hand-over and changes only by compare-and-swap.
-// produce_frame (MainLoopThread, or the program thread while AutoDisplay is 0; never both at
-// once) moves a slot FREE -> WRITING and READY -> WRITING, then WRITING -> READY (publish,
-// release: pixels, width and height are complete before) or WRITING -> FREE (discard). The
+// produce_frame (MainLoopThread only) moves a slot FREE -> WRITING and READY -> WRITING,
+// then WRITING -> READY (publish, release: pixels, width and height are complete before) or
+// WRITING -> FREE (discard). The
 // renderer (window thread) moves READY -> SHOWN (acquire: it reads the pixels only after it
 // has seen READY) and READY or SHOWN -> FREE. Only the slot's current owner touches its
 // pixels, width, height and capacity: produce_frame while WRITING, the renderer while SHOWN,

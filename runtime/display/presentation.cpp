@@ -18,8 +18,9 @@ int64_t PresentedFrameOrder = 0;
 int32_t SoftwareScreenHardwareFrame = 0;
 int64_t SoftwareTextureOrder = 0;
 int32_t DisplayBusy = 0;
-// Drawing order of each kind of content; the layer statement may reorder them.
-int32_t SoftwareLayer = 1, HardwareLayer = 2, GLLayer = 3, Hardware1Layer = 4;
+// Drawing order of each kind of content; the layer statement may reorder them. Layer 3 is
+// left for content drawn through OpenGL by the program, which nothing draws yet.
+int32_t SoftwareLayer = 1, HardwareLayer = 2, Hardware1Layer = 4;
 int32_t PreviousWindowWidth = 640, PreviousWindowHeight = 400;
 int32_t LastFrameWidth = 640, LastFrameHeight = 400;
 int32_t ReshapePending = 1;

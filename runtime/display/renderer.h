@@ -29,7 +29,6 @@ struct HardwareImage {
   uint32_t texture;       // 0 while the upload is deferred
   uint32_t framebuffer;   // 0 until first used as a render target
   uint32_t depth_texture; // 0 until needed
-  int32_t spare[2];
   uint32_t* pending_pixels;  // owned by the image until uploaded
   int32_t blending_disabled;
   int32_t depth_mode;
@@ -40,7 +39,6 @@ struct HardwareImage {
   int32_t cached_min_filter;
   int32_t cached_wrap;        // -1 not yet set, 0 clamp to edge, 1 repeat
   int32_t mipmapped;
-  int32_t spare_last;
 };
 
 // Hardware images and commands. Created at start-up; live until the process ends.
@@ -214,7 +212,7 @@ extern int32_t SoftwareScreenHardwareFrame;
 // The order of the frame SoftwareScreenHardwareFrame's texture holds; 0 when unknown.
 extern int64_t SoftwareTextureOrder;
 extern int32_t DisplayBusy;
-extern int32_t SoftwareLayer, HardwareLayer, GLLayer, Hardware1Layer;
+extern int32_t SoftwareLayer, HardwareLayer, Hardware1Layer;
 extern int32_t PreviousWindowWidth, PreviousWindowHeight;
 extern int32_t LastFrameWidth, LastFrameHeight;
 extern int32_t ReshapePending;

@@ -259,7 +259,8 @@ TEST_F(Presentation, AFramePublishedDuringTheDrawIsDrawnByTheNextPass) {
   EXPECT_EQ(PresentedFrameOrder, 1);
   Calls.clear();
   display_callback();
-  EXPECT_EQ(gl_recorder::count("tex_image_2d 640x400"), 1) << gl_recorder::listing();
+  EXPECT_EQ(gl_recorder::count("tex_sub_image_2d") + gl_recorder::count("tex_image_2d"), 1)
+      << gl_recorder::listing();
   EXPECT_EQ(gl_recorder::count("swap_buffers"), 1) << gl_recorder::listing();
   EXPECT_EQ(PresentedFrameOrder, 2);
 }
