@@ -86,8 +86,26 @@ extern void (*FramePresenter)(ImageRecord* page);
 // ring as the window's renderer would.
 void frame_from_page(ImageRecord* page);
 
-// Low three bytes of the BIOS tick count: 18.2 ticks per second since local midnight.
-uint32_t bios_ticks_from_time_of_day(uint32_t ms_since_midnight);
+// ---- The main loop's sleep while the program sleeps (idle_pace.cpp) ------------------------
+// A frame opportunity comes every other pass of the main loop, about every 33 ms.
+constexpr int32_t FRAME_PERIOD_MS = 33;
+constexpr int32_t DISPLAY_STILL_FOR_EVER = -1;
+// How long the picture stays the same while nobody writes the page: `ms` until its next
+// change (DISPLAY_STILL_FOR_EVER: none comes by itself), and, when that change is a flip of
+// the blink phase, the frame opportunities before the one that shows it (`flip_frames`,
+// else -1): the main loop counts them into FrameCounter, so the blink keeps its pace.
+struct DisplayStill {
+  int32_t ms;
+  int32_t flip_frames;
+};
+// `cursor_drawn`: the frames draw the text cursor (the window's do; a terminal shows its own).
+// `frame_counter`: FrameCounter after the last frame opportunity. Main-loop thread, while
+// the program sleeps (idle.h).
+DisplayStill display_still(const ImageRecord* page, bool cursor_drawn, int32_t frame_counter,
+                           int64_t now_ms);
+// The frame opportunities from now (`frame_counter` = FrameCounter, the count the next one
+// shows) before the first that shows another blink phase than the last one did: 0 to 8.
+int32_t blink_flip_frames(int32_t frame_counter);
 
 // Creates the window (640 x 400, RGBA, double buffer, depth, title "Untitled") and runs the
 // window event loop on the calling (main) thread for good. Exit code 1 when the display

@@ -6,6 +6,7 @@
 #include "runtime/display/mouse_queue.h"
 #include "runtime/display/renderer.h"
 #include "runtime/input/keyboard.h"
+#include "runtime/protocol/idle.h"
 #include "runtime/protocol/protocol.h"
 #include "runtime/util/code_page.h"
 #include "runtime/util/shared_word.h"
@@ -139,6 +140,7 @@ int32_t window_event_hook(int32_t kind, int32_t a, int32_t b) {
       // The window stays; main_loop sees the request and starts the shutdown, unless the
       // program has taken over exit requests.
       fetch_or_release(ExitRequest, 1);
+      main_loop_wake();  // asleep while the program waits for a key
       return 0;
     case 2:
       if (a != KEY_PAUSE && a != KEY_BREAK) return -1;

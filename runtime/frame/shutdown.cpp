@@ -7,6 +7,7 @@
 #include "runtime/frame/frame.h"
 #include "runtime/input/input.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/idle.h"
 #include "runtime/protocol/protocol.h"
 #include "runtime/util/shared_word.h"
 #include "runtime/util/thread_owner.h"
@@ -36,9 +37,10 @@ void shutdown_sequence() {
 // exit trap holds it back, and no message box left open keeps the program thread (or any
 // other) from the shutdown, which waits for it without a time limit. A box taken down
 // answers as if closed, so an error dialog declines and the program thread parks. Only
-// lock-free atomic stores and a pipe write: safe in a signal handler.
+// lock-free atomic operations, a futex wake and a pipe write: safe in a signal handler.
 void shutdown_signal_request() {
   fetch_or_release(ExitRequest, EXIT_REQUEST_SIGNAL);
+  main_loop_wake();
   platform_message_boxes_dismiss();
 }
 

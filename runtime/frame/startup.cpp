@@ -92,7 +92,7 @@ void startup_tables(int argc, char** argv) {
   // machine-code emulator whose registers would be cleared next.)
   screen_tables_startup();
   scan_code_startup();
-  std::memset(DosMemory, 0, DOS_MEMORY_SIZE);
+  dos_memory_zero();
   // The scratch stack, string memory and the segment string area inside DosMemory (so
   // after the zeroing), the permanent strings and CommandLine.
   string_startup(argc, argv);

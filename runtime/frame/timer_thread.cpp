@@ -22,7 +22,9 @@
 //   record on, starts moving the table or sets StopRequest bumps it afterwards and wakes
 //   the thread. Bumped after that read, the word no longer holds the value the thread
 //   sleeps on, so the sleep ends at once; bumped before it, the round already saw the
-//   change. The sleep is bounded, so even a record switched on without a wake is seen.
+//   change. The sleep has no time limit: every change it must see comes with a wake
+//   (timer_switch, timer_table_grow, the shutdown), so an idle program's timer thread
+//   never wakes at all.
 #include "runtime/errors/errors.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
@@ -55,9 +57,6 @@ namespace {
 // grower's read both releases (its TimerTableMoving store) and acquires (the leaving
 // thread's table reads), and the leave releases.
 std::atomic<int32_t> TimerThreadsRunning{0};
-
-// The longest idle sleep: a record switched on without timer_wake is seen this late.
-constexpr int32_t IDLE_WAIT_MS = 100;
 
 // Program thread only: true once TimerTable is an array that timer_table_grow allocated
 // (at first it is the one static record that start-up fills).
@@ -118,7 +117,9 @@ void timer_thread() {
       // With nothing armed, sleep until something changes instead of polling, so an
       // idle program leaves the processor alone.
       if (!any_armed) {
-        platform_word_wait(TimerWake, wake, IDLE_WAIT_MS);
+        // StopRequest is stored before its wake: read here, after `wake`, it is either
+        // seen now or the wake changed the word and the sleep does not begin.
+        if (load_acquire(StopRequest) == 0) platform_word_wait(TimerWake, wake, -1);
       } else if (++round == 4) {
         round = 0;
         platform_sleep_ms(1);

@@ -4,6 +4,7 @@
 #include "runtime/errors/errors.h"
 #include "runtime/input/keyboard_internal.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/idle.h"
 #include "runtime/protocol/protocol.h"
 #include "runtime/util/pc_memory.h"
 #include "runtime/util/shared_word.h"
@@ -61,7 +62,9 @@ void key_queue_put(uint8_t character, uint8_t scan) {
 
 void key_arrival_wait(int32_t arrivals, int32_t timeout_ms) {
   fetch_add_seq_cst(KeyWaiters, 1);
+  program_sleep_begin();
   platform_word_wait(KeyArrivals, arrivals, timeout_ms);
+  program_sleep_end();
   fetch_sub_seq_cst(KeyWaiters, 1);
 }
 

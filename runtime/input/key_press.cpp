@@ -2,6 +2,7 @@
 // keys that act on the run-time (Break, Pause, Alt+Enter), ON KEY traps and soft keys, the
 // key-event ring, the scan codes and the BIOS keyboard buffer. See THREADING in keyboard.h.
 #include "runtime/input/keyboard_internal.h"
+#include "runtime/protocol/idle.h"
 #include "runtime/protocol/protocol.h"
 #include "runtime/protocol/traps.h"
 #include "runtime/screen/frame_handshake.h"
@@ -16,6 +17,7 @@ void break_request() {
   } else {
     store_release(CloseRequest, 1);
   }
+  main_loop_wake();  // it may sleep while the program waits for a key
 }
 
 void full_screen_step() {
@@ -25,6 +27,7 @@ void full_screen_step() {
   store_release(FullScreenSmooth, step.smooth);
   store_release(FullScreenRequest, step.request);
   store_release(ForceFullFrame, 1);
+  main_loop_wake();
 }
 
 void held_key_toggle(int32_t code) {

@@ -129,7 +129,8 @@ extern std::atomic<int32_t> KeyArrivals;
 // nobody waits costs no system call, and a waiting program still wakes at once.
 extern std::atomic<int32_t> KeyWaiters;
 // Sleeps while KeyArrivals still holds `arrivals` (read before the caller looked at the
-// buffer), at most timeout_ms. Program thread.
+// buffer), at most timeout_ms. Program thread. It says it sleeps (program_sleep_begin,
+// idle.h), so that the main loop may sleep as well, and wakes the main loop after.
 void key_arrival_wait(int32_t arrivals, int32_t timeout_ms);
 
 // ---- Program thread -----------------------------------------------------------------------

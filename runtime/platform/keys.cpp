@@ -1,5 +1,6 @@
 // Keyboard lock and modifier state of the desktop: the Caps/Num/Scroll Lock toggles and the
-// left/right Shift, Ctrl and Alt keys held down, read through Xkb.
+// left/right Shift, Ctrl and Alt keys held down, read through Xkb; and the lock toggles as
+// the server's indicator events report them, for a thread that follows them all the time.
 //
 // THREADING: each asking thread opens an X connection of its own on first use and keeps it
 // (closed when the thread ends), so no connection is ever shared between threads and no
@@ -35,6 +36,9 @@ struct KeyConnection {
   Display* display = nullptr;
   KeyCode held[HELD_KEY_COUNT] = {};          // 0 = the key does not exist
   unsigned indicator_mask[LOCK_COUNT] = {};   // 0 = the indicator does not exist
+  int xkb_event_base = -1;                    // -1 = no Xkb on the server
+  bool indicators_followed = false;           // indicator events asked for
+  unsigned indicators = 0;                    // the state the last event reported
 
   ~KeyConnection() {
     if (display) XCloseDisplay(display);
@@ -55,6 +59,9 @@ KeyCode key_code_by_name(XkbDescPtr keyboard, const char* name) {
 }
 
 void key_connection_describe(KeyConnection* c) {
+  int opcode = 0, error_base = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+  if (!XkbQueryExtension(c->display, &opcode, &c->xkb_event_base, &error_base, &major, &minor))
+    c->xkb_event_base = -1;
   XkbDescPtr keyboard = XkbGetMap(c->display, 0, XkbUseCoreKbd);
   if (keyboard && XkbGetNames(c->display, XkbKeyNamesMask, keyboard) != Success) {
     XkbFreeKeyboard(keyboard, 0, True);
@@ -112,4 +119,29 @@ PlatformKeyState platform_key_state() {
   state.right_alt = key_held(keys, Own.held[RIGHT_ALT]);
   state.scroll_lock_down = key_held(keys, Own.held[SCROLL_LOCK]);
   return state;
+}
+
+PlatformLockKeys platform_lock_keys() {
+  PlatformLockKeys keys{};
+  Display* display = key_connection();
+  if (display == nullptr || Own.xkb_event_base < 0) return keys;
+  if (!Own.indicators_followed) {
+    Own.indicators_followed = true;
+    // Asked for before the state is read: a change in between arrives as an event after it.
+    XkbSelectEventDetails(display, XkbUseCoreKbd, XkbIndicatorStateNotify, XkbAllIndicatorsMask,
+                          XkbAllIndicatorsMask);
+    XkbGetIndicatorState(display, XkbUseCoreKbd, &Own.indicators);
+  }
+  // Only what has already arrived: XPending reads the connection without waiting.
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type != Own.xkb_event_base) continue;
+    const XkbEvent* xkb = reinterpret_cast<const XkbEvent*>(&event);
+    if (xkb->any.xkb_type == XkbIndicatorStateNotify) Own.indicators = xkb->indicators.state;
+  }
+  keys.caps_lock_on = (Own.indicators & Own.indicator_mask[CAPS_LOCK]) != 0;
+  keys.num_lock_on = (Own.indicators & Own.indicator_mask[NUM_LOCK]) != 0;
+  keys.scroll_lock_on = (Own.indicators & Own.indicator_mask[SCROLL_LOCK_TOGGLE]) != 0;
+  return keys;
 }

@@ -53,6 +53,14 @@ struct PlatformKeyState {
 };
 // Reads the desktop's current state. Without a display everything is off.
 PlatformKeyState platform_key_state();
+// The lock keys' toggles as the desktop has them, learnt from the server's indicator events
+// on the calling thread's connection: the first call asks the server (a round trip) and asks
+// it for the events; every later call only reads the events that have arrived, without
+// waiting for the server. Without a display everything is off.
+struct PlatformLockKeys {
+  bool caps_lock_on, num_lock_on, scroll_lock_on;
+};
+PlatformLockKeys platform_lock_keys();
 
 // ---- Time -------------------------------------------------------------------------------
 // Milliseconds since the process started, from the monotonic clock.

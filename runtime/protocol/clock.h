@@ -22,3 +22,9 @@ uint32_t time_of_day_at(int64_t clock);
 // _at: for a given clock_ms reading.
 int32_t date_days();
 int32_t date_days_at(int64_t clock);
+
+// The BIOS tick count for a time of day: 18.2 ticks a second, truncated.
+uint32_t bios_ticks_from_time_of_day(uint32_t ms_since_midnight);
+// Stores the tick count of this moment in the low three bytes at 0x46C (bios_ticks.cpp).
+// Any thread.
+void bios_ticks_refresh();

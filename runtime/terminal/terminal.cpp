@@ -11,6 +11,7 @@
 #include "runtime/display/display.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
+#include "runtime/protocol/idle.h"
 #include "runtime/terminal/key_bytes.h"
 #include "runtime/terminal/key_press.h"
 #include "runtime/terminal/tty_box.h"
@@ -48,6 +49,7 @@ void size_publish() {
   store_relaxed(TerminalColumns, columns);
   store_relaxed(TerminalRows, rows);
   fetch_add_release(TerminalRepaints, 1);
+  main_loop_wake();  // the presenter paints the new size even while the program sleeps
 }
 
 // While a box is up its keys answer it and reach nobody else; Control+C closes it as the

@@ -13,6 +13,10 @@ constexpr size_t DOS_MEMORY_SIZE = 1114099;
 // that two threads hand over through (the keyboard buffer's head and tail, the keyboard
 // flags, the tick count) are accessed as atomic bytes, as their owners' THREADING says.
 extern uint8_t DosMemory[DOS_MEMORY_SIZE];
+// Zeroes DosMemory. Only the stretches that are not zero already are written: the image is
+// zero when the process starts, and a megabyte written with zeroes would be a megabyte of
+// memory the process holds without need. Before any thread but the caller's uses it.
+void dos_memory_zero();
 
 // ---- The map ------------------------------------------------------------------------------
 //  address           bytes   what                                       owner

@@ -1,12 +1,16 @@
 // labels: threads
 // The main-loop thread: the BIOS tick count it keeps, the handshakes statements rely on
-// (MainLoopPause, FrameHold, one-frame requests, SHELL's child wait) and the requests that
-// end the process through the shutdown sequence. Each scenario runs the real main_loop in
-// a child process, because every one of them ends the process.
+// (MainLoopPause, FrameHold, one-frame requests, SHELL's child wait), the requests that
+// end the process through the shutdown sequence, and its sleep while the program sleeps.
+// Each scenario runs the real main_loop in a child process, because every one of them ends
+// the process.
+#include "tests/display/frame_support.h"
+
 #include "runtime/display/display.h"
 #include "runtime/frame/frame.h"
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/clock.h"
+#include "runtime/protocol/idle.h"
 #include "runtime/protocol/protocol.h"
 #include "runtime/screen/frame_handshake.h"
 #include "runtime/util/pc_memory.h"
@@ -31,6 +35,22 @@ TEST(BiosTicks, FollowTheTimeOfDayAt18Point2PerSecond) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(bios_ticks_from_time_of_day(c.ms), c.ticks) << "at " << c.ms << " ms";
+}
+
+// The program thread, waking from a key wait the main loop may have slept through too,
+// makes the count current itself before it goes on: a PEEK right after sees the time.
+TEST(BiosTicks, AreMadeCurrentWhenTheProgramWakes) {
+  for (int i = 0; i < 3; ++i) store_relaxed(std::atomic_ref<uint8_t>(DosMemory[0x46C + i]), 0);
+  const uint32_t before = bios_ticks_from_time_of_day(time_of_day_ms());
+  program_sleep_begin();
+  EXPECT_EQ(load_acquire(ProgramAsleep), 1);
+  program_sleep_end();
+  const uint32_t after = bios_ticks_from_time_of_day(time_of_day_ms());
+  uint32_t stored = 0;
+  for (int i = 0; i < 3; ++i)
+    stored |= uint32_t(std::atomic_ref<uint8_t>(DosMemory[0x46C + i]).load()) << (8 * i);
+  EXPECT_TRUE(stored >= before && stored <= after) << stored << " not in " << before << ".." << after;
+  EXPECT_EQ(load_acquire(ProgramAsleep), 0);
 }
 
 // ---- Scenarios in a child process --------------------------------------------------------
@@ -155,6 +175,60 @@ void close_order_scenario() {
   for (;;) platform_sleep_ms(100);
 }
 
+// Puts a page on display while the loop is parked, so that no frame pass reads it half made.
+void page_show_parked(bool cursor_visible) {
+  store_release(MainLoopPause, 1);
+  check(wait_for([] { return load_acquire(MainLoopPause) == 2; }, 1000), "parked");
+  screen_fresh();
+  ImageRecord* page = text_page_show(80, 25, 16);
+  cursor_field_store(page->cursor_visible, cursor_visible ? 1 : 0);
+  store_release(MainLoopPause, 0);
+}
+
+// The program sleeps in a key wait and nothing on the page blinks: nothing can change, so
+// no frame opportunity comes until news does; then one within a frame period, with the
+// opportunities slept through counted, so the blink keeps its pace.
+void idle_scenario() {
+  page_show_parked(false);
+  check(wait_for([] { return load_acquire(FrameCounter) >= 4; }, 2000), "passes run");
+  program_sleep_begin();
+  platform_sleep_ms(100);  // asleep by now
+  const int64_t latest = load_acquire(LatestFrameOrder);
+  const int32_t frames = load_acquire(FrameCounter);
+  platform_sleep_ms(400);
+  check(load_acquire(LatestFrameOrder) == latest, "no frame pass while nothing can change");
+  program_sleep_end();
+  check(wait_for([latest] { return load_acquire(LatestFrameOrder) > latest; }, 1000),
+        "a frame pass soon after the program wakes");
+  check(load_acquire(FrameCounter) >= frames + 400 / FRAME_PERIOD_MS,
+        "the opportunities slept through are counted");
+}
+
+// The cursor shows: the loop wakes for its flips only, and each flip comes at its time.
+void blink_scenario() {
+  page_show_parked(true);
+  program_sleep_begin();
+  platform_sleep_ms(300);
+  const int64_t latest = load_acquire(LatestFrameOrder);
+  const int32_t frames = load_acquire(FrameCounter);
+  platform_sleep_ms(1000);
+  const int32_t counted = load_acquire(FrameCounter) - frames;
+  const int64_t passes = load_acquire(LatestFrameOrder) - latest;
+  check(counted >= 20 && counted <= 40, "about 30 opportunities a second are counted");
+  check(passes >= 2 && passes <= 8, "but only the flips, about 4 a second, are made");
+  program_sleep_end();
+}
+
+// The close button while the loop sleeps: it wakes and the process ends.
+void idle_close_scenario() {
+  page_show_parked(false);
+  program_sleep_begin();
+  platform_sleep_ms(200);
+  window_event_hook(1, 0, 0);
+  check(wait_for([] { return load_acquire(StopRequest) == 1; }, 1000), "shutdown at once");
+  for (;;) platform_sleep_ms(100);
+}
+
 TEST(MainLoop, ServesEveryHandshakeAndEndsThroughTheShutdown) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   struct Case {
@@ -168,6 +242,9 @@ TEST(MainLoop, ServesEveryHandshakeAndEndsThroughTheShutdown) {
       {"ends on ExitRequest only when not trapped", exit_trapped_scenario},
       {"ends on a signal's ExitRequest even when trapped", signal_request_scenario},
       {"on CloseRequest stops the threads and waits for both", close_order_scenario},
+      {"sleeps while the program sleeps and nothing blinks", idle_scenario},
+      {"wakes for the blink flips only while the program sleeps", blink_scenario},
+      {"wakes for the close button while it sleeps", idle_close_scenario},
   };
   for (const Case& c : cases)
     EXPECT_EXIT(main_loop_scenario(c.scenario), ::testing::ExitedWithCode(0), "") << c.name;

@@ -308,9 +308,12 @@ TEST_F(TimerThreadTest, TableGrowsUnderTheHandshakeWhileTimersFire) {
   EXPECT_EQ(TimerCount, start + 63) << "a table never shrinks";
 }
 
-// StopRequest alone, with no wake: the bounded idle sleep still ends the thread.
+// StopRequest as the shutdown makes it, with its wake: the thread, asleep with no timer
+// armed, ends at once.
 TEST_F(TimerThreadTest, StopRequestEndsTheThreadWithBitOneOfThreadsDone) {
+  sleep_ms(20);  // asleep by now
   store_release(StopRequest, 1);
+  timer_wake();
   ASSERT_TRUE(wait_until([] { return load_acquire(ThreadsDone) != 0; }));
   thread.join();
   EXPECT_EQ(load_acquire(ThreadsDone), 2);
