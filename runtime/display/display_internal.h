@@ -2,6 +2,8 @@
 // the presentation state they keep. Everything here lives on the window (main) thread.
 #pragma once
 
+#include "runtime/platform/window_events.h"
+
 #include <cstdint>
 
 // ---- Window thread state -------------------------------------------------------------------
@@ -21,23 +23,17 @@ constexpr int32_t FRAME_TIMER_IDLE_MS = 64;
 // ---- Callbacks, registered once by window start-up in this order ---------------------------
 void display_callback();
 void frame_timer(int value);
-// The run-time key code of a character the window library reports (a Latin-1 byte), given
-// its modifier bits (GLUT_ACTIVE_*), and of a special key (0 when the run-time does not know
-// it). A character goes through the screen's code page: -1 when it has none.
-int32_t char_key_code(int32_t c, int32_t modifiers);
-int32_t special_key_code(int32_t special);
-// The key code of a Unicode character the platform saw typed into the window; -1 when the
-// code page has no character for it. typed_key_event passes it on as a press or release.
-int32_t typed_key_code(char32_t c);
-void typed_key_event(char32_t c, bool down);
-// The keys the platform reports in place of the window library, in the same terms: a
-// character with the library's modifier bits (GLUT_ACTIVE_*), a special key.
-void control_character_event(int32_t c, int32_t modifiers, bool down);
-void special_key_event(int special, bool down);
-void on_key(unsigned char c, int x, int y);
-void on_key_up(unsigned char c, int x, int y);
-void on_special(int key, int x, int y);
-void on_special_up(int key, int x, int y);
+// The platform's events of the window (the sink platform_window_events_attach is given):
+// the close button, keys, raw mouse motion, a part of the window to draw again.
+void window_platform_event(const PlatformWindowEvent& event);
+// The key code of a key the platform reports for the window (Num Lock decides the keypad's
+// digits and point); -1 for a key that has none (Print Screen, a character the screen's code
+// page cannot show, not even without its accent). window_key passes it on as a press or a
+// release.
+int32_t window_key_code(const PlatformKeyPress& press);
+void window_key(const PlatformKeyPress& press);
+// The key code of a typed character in Unicode; -1 as above.
+int32_t character_key_code(char32_t c);
 void on_mouse_button(int button, int state, int x, int y);
 void on_mouse_motion(int x, int y);  // with and without buttons held
 void on_reshape(int width, int height);

@@ -9,6 +9,7 @@
 #include "runtime/terminal/terminal.h"
 
 #include "runtime/display/display.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 #include "runtime/screen/screen.h"
@@ -100,7 +101,7 @@ void pipe_run() {
       // The end of input is the close action, once the program has taken every key and
       // waits for another: what the keys made it print is all on the screen by then.
       if (key_queue_count() == 0 && load_acquire(ProgramAwaitsKey) == 1) {
-        window_event_hook(1, 0, 0);
+        exit_request_close();
         terminal_reader_idle();
       }
       platform_sleep_ms(POLL_MS);
