@@ -140,6 +140,7 @@ void display_callback() {
                                load_acquire(FullScreenMode), load_acquire(FullScreenSmooth),
                                ResizeMode});
   layers_draw(c, latest);
+  window_picture_drawn();
 
   PresentedFrameOrder = load_acquire(LatestFrameOrder);
   // While paused the window keeps its last picture; the frames are still drawn and consumed.

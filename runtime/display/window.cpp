@@ -26,6 +26,7 @@ namespace {
 
 constexpr int32_t WINDOW_WIDTH = 640;   // 80 columns of 8 pixels
 constexpr int32_t WINDOW_HEIGHT = 400;  // 25 rows of 16 pixels
+constexpr int32_t PASTE_POLL_MS = 4;
 
 // freeglut's fatal errors end the process at once, like every other exit of the run-time,
 // so that no static destructor runs under the other threads' feet.
@@ -50,6 +51,9 @@ void window_platform_event(const PlatformWindowEvent& event) {
       break;
     case PLATFORM_WINDOW_RAW_MOTION:
       mouse_raw_move(event.a, event.b);
+      break;
+    case PLATFORM_WINDOW_PASTE:
+      paste_queue_add(platform_selection_pasted().data(), platform_selection_pasted().size());
       break;
     case PLATFORM_WINDOW_EXPOSED:
       // The pass the window library makes for it finds nothing new; the next one draws.
@@ -90,9 +94,13 @@ const char* program_name(const char* path) {
 [[noreturn]] void window_event_loop() {
   for (;;) {
     platform_window_events_deliver();
+    cell_selection_window_turn();
+    const bool pasting = paste_queue_drain();
     if (display_has_news()) glutPostRedisplay();
     glutMainLoopEvent();
     int32_t wait_ms = FrameTimerDueMs - glutGet(GLUT_ELAPSED_TIME);
+    // A paste goes on as the program takes keys, which does not wake the window.
+    if (pasting && wait_ms > PASTE_POLL_MS) wait_ms = PASTE_POLL_MS;
     platform_window_events_wait(wait_ms > 0 ? wait_ms : 0);
   }
 }
@@ -106,6 +114,7 @@ void window_run(int argc, char** argv) {
                  program_name(argc > 0 ? argv[0] : nullptr), reason.c_str());
     platform_exit(1);
   }
+  window_program_name_set(program_name(argc > 0 ? argv[0] : nullptr));
   glutInitErrorFunc(window_fatal_error);
   glutInit(&argc, argv);
   // A close message that ever got past our own handling must not end the process from

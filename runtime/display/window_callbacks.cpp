@@ -28,9 +28,15 @@ void frame_timer(int) {
 
 void on_mouse_button(int button, int state, int x, int y) {
   if (state != GLUT_DOWN && state != GLUT_UP) return;
+  cell_selection_button(button == GLUT_LEFT_BUTTON, state == GLUT_DOWN, x, y);
+  if (button == GLUT_MIDDLE_BUTTON && state == GLUT_DOWN)
+    platform_selection_paste(PLATFORM_SELECTION_PRIMARY);
   mouse_button_change(mouse_button_number(button), state == GLUT_DOWN, x, y);
 }
-void on_mouse_motion(int x, int y) { mouse_move(x, y); }
+void on_mouse_motion(int x, int y) {
+  cell_selection_motion(x, y);
+  mouse_move(x, y);
+}
 void on_mouse_wheel(int, int direction, int x, int y) { mouse_wheel_step(direction, x, y); }
 
 // The window manager has answered: the renderer may ask for the next change, and the

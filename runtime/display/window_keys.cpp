@@ -78,7 +78,24 @@ int32_t window_key_code(const PlatformKeyPress& press) {
   return code != 0 ? code : -1;
 }
 
+// Keys that act on the window rather than reach the program: Shift+Insert pastes the
+// clipboard, Print Screen saves the picture. Both their presses and releases stay here.
+bool window_own_key(const PlatformKeyPress& press) {
+  constexpr uint32_t CONTROL_OR_ALT = PLATFORM_MODIFIER_CONTROL | PLATFORM_MODIFIER_ALT;
+  if (press.key == PLATFORM_KEY_INSERT && (press.modifiers & PLATFORM_MODIFIER_SHIFT) != 0 &&
+      (press.modifiers & CONTROL_OR_ALT) == 0) {
+    if (press.down) platform_selection_paste(PLATFORM_SELECTION_CLIPBOARD);
+    return true;
+  }
+  if (press.key == PLATFORM_KEY_PRINT_SCREEN) {
+    if (press.down) window_picture_save();
+    return true;
+  }
+  return false;
+}
+
 void window_key(const PlatformKeyPress& press) {
+  if (window_own_key(press)) return;
   int32_t code = window_key_code(press);
   if (code < 0) return;
   if (press.down) {

@@ -11,6 +11,7 @@
 // kept-event list needs no lock; the hooks call no Xlib function (the display may be locked).
 #include "runtime/platform/window_events.h"
 #include "runtime/platform/window_events_internal.h"
+#include "runtime/platform/window_selection.h"
 #include "runtime/platform/window_typing.h"
 
 #include "runtime/platform/platform.h"
@@ -114,6 +115,10 @@ Bool wire_hook(Display* display, XEvent* event, xEvent* wire) {
       if (!is_key_event(event)) return True;
       key_keep(event);
       return False;
+    case SelectionRequest:
+    case SelectionClear:
+    case SelectionNotify:
+      return selection_event_keep(event) ? False : True;
     case EnterNotify:
     case MotionNotify:
       if (event->xany.window == OurWindow) PointerSeen = true;
@@ -225,10 +230,12 @@ bool platform_window_events_attach(PlatformWindowEventSink sink) {
   int event_base = 0, error_base = 0;
   if (!XQueryExtension(Connection, "XInputExtension", &InputExtension, &event_base, &error_base))
     InputExtension = -1;
-  for (int type : {ClientMessage, KeyPress, KeyRelease, EnterNotify, MotionNotify, Expose})
+  for (int type : {ClientMessage, KeyPress, KeyRelease, EnterNotify, MotionNotify, Expose,
+                   SelectionRequest, SelectionClear, SelectionNotify})
     hook_install(type);
   cookie_hook_install();
   window_typing_open(Connection, OurWindow);
+  selection_attach(Connection, OurWindow);
   XEvent event;
   while (XCheckIfEvent(Connection, &event, is_ours_queued, nullptr)) {
     if (is_close_message(&event)) CloseKept = true;
@@ -274,6 +281,7 @@ void platform_window_events_deliver() {
 
   if (close) Sink(PlatformWindowEvent{PLATFORM_WINDOW_CLOSE, 0, 0, {}});
   for (int i = 0; i < count; ++i) Sink(events[i].event);
+  selection_events_serve(Sink);
 }
 
 void platform_window_events_wait(int32_t timeout_ms) {
@@ -281,11 +289,11 @@ void platform_window_events_wait(int32_t timeout_ms) {
     platform_sleep_ms(timeout_ms > 0 ? timeout_ms : 1);  // never spin, even unattached
     return;
   }
-  if (CloseKept || KeptCount > 0 || XQLength(Connection) > 0) return;
+  if (CloseKept || KeptCount > 0 || selection_events_waiting() || XQLength(Connection) > 0) return;
   // Sends what callbacks left buffered and reads what has arrived since the window
   // library's turn; the wire hooks may keep some of it for the sink without queueing it.
   if (XEventsQueued(Connection, QueuedAfterFlush) > 0) return;
-  if (CloseKept || KeptCount > 0 || timeout_ms <= 0) return;
+  if (CloseKept || KeptCount > 0 || selection_events_waiting() || timeout_ms <= 0) return;
   const int wake = WakeFd.load(std::memory_order_acquire);
   pollfd watched[2] = {{ConnectionNumber(Connection), POLLIN, 0}, {wake, POLLIN, 0}};
   if (poll(watched, wake >= 0 ? 2 : 1, timeout_ms) > 0 && (watched[1].revents & POLLIN) != 0) {

@@ -7,6 +7,7 @@
 #include "runtime/platform/window_keys.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
 
 enum : int32_t {
@@ -14,6 +15,8 @@ enum : int32_t {
   PLATFORM_WINDOW_KEY = 2,         // a key pressed, repeated or released: `key`
   PLATFORM_WINDOW_RAW_MOTION = 3,  // a, b = relative movement in device units
   PLATFORM_WINDOW_EXPOSED = 4,     // part of the window must be drawn again
+  PLATFORM_WINDOW_PASTE = 5,       // a paste's text came: a = its length in bytes; the text
+                                   // is platform_selection_pasted() during the call
 };
 
 struct PlatformWindowEvent {
@@ -53,6 +56,20 @@ void platform_window_events_wait(int32_t timeout_ms);
 // Ends the window thread's wait at once (a new frame is ready). Any thread; does nothing
 // before the window exists.
 void platform_window_wake();
+
+// ---- The window's selections (window_selection.cpp) -----------------------------------------
+// Window thread, once attached.
+
+enum PlatformSelection : int32_t { PLATFORM_SELECTION_PRIMARY, PLATFORM_SELECTION_CLIPBOARD };
+
+// Makes UTF-8 text the CLIPBOARD and the PRIMARY selection, served by this window to any
+// program that asks, until another takes them.
+void platform_selection_offer(const char* utf8, size_t length);
+// Asks the selection's owner for its text; it comes as a PLATFORM_WINDOW_PASTE event (nothing
+// comes when there is no owner or no text). A request while one is unanswered is ignored.
+void platform_selection_paste(PlatformSelection which);
+// The text of the last paste, UTF-8.
+const std::string& platform_selection_pasted();
 
 // ---- The window's hints to the window manager (window_hints.cpp) ----------------------------
 // Window thread, once the window exists (its OpenGL context current).

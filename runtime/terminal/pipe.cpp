@@ -13,7 +13,7 @@
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 #include "runtime/screen/screen.h"
-#include "runtime/terminal/cell_text.h"
+#include "runtime/util/cell_text.h"
 #include "runtime/terminal/key_bytes.h"
 #include "runtime/terminal/key_press.h"
 #include "runtime/util/shared_word.h"

@@ -6,6 +6,7 @@
 #include "runtime/screen/fonts.h"
 #include "tools/testkit/child_process.h"
 #include "tools/testkit/frame_cells.h"
+#include "tools/testkit/window_text.h"
 #include "tools/testkit/xvfb_fixture.h"
 
 #include <gtest/gtest.h>
@@ -57,18 +58,6 @@ bool rows_contain(const std::vector<std::string>& rows, const std::string& text)
   return false;
 }
 
-std::string rows_text(const std::vector<std::string>& rows) {
-  std::string all;
-  for (const std::string& row : rows) {
-    for (char c : row) {
-      unsigned char b = static_cast<unsigned char>(c);
-      all += b >= 32 && b < 127 ? std::string(1, c) : "<" + std::to_string(b) + ">";
-    }
-    all += '\n';
-  }
-  return all;
-}
-
 // csillag on a server with the Hungarian key map, its window focused; types with xdotool
 // and waits for the echo at the prompt, showing the screen as read when it did not appear.
 class TypedLettersOnHungarianMap : public testkit::XvfbTest {
@@ -109,7 +98,7 @@ class TypedLettersOnHungarianMap : public testkit::XvfbTest {
     }
     XCloseDisplay(x);
     XSetErrorHandler(previous);
-    EXPECT_TRUE(rows_contain(rows, echo)) << "the screen reads:\n" << rows_text(rows);
+    EXPECT_TRUE(rows_contain(rows, echo)) << "the screen reads:\n" << testkit::window_text_show(rows);
   }
   unsigned long window = 0;
 };
