@@ -28,10 +28,7 @@ class KeyCodesInTheWindow : public testkit::XvfbTest {
     ASSERT_GT(program.pid, 0);
     window = window_wait();
     ASSERT_NE(window, 0ul);
-    // Without a window manager the window may sit a pixel off the screen, where it cannot
-    // be read.
-    ASSERT_TRUE(xdotool({"windowmove", std::to_string(window), "0", "0"}));
-    ASSERT_TRUE(xdotool({"windowfocus", std::to_string(window)}));
+    window_prepare(window);
   }
   unsigned long window = 0;
 };
