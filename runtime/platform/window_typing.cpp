@@ -63,7 +63,9 @@ constexpr NamedKeysym NAMED_KEYSYMS[] = {
     {XK_Shift_L, PLATFORM_KEY_LEFT_SHIFT},     {XK_Shift_R, PLATFORM_KEY_RIGHT_SHIFT},
     {XK_Control_L, PLATFORM_KEY_LEFT_CONTROL}, {XK_Control_R, PLATFORM_KEY_RIGHT_CONTROL},
     {XK_Alt_L, PLATFORM_KEY_LEFT_ALT},         {XK_Alt_R, PLATFORM_KEY_RIGHT_ALT},
-    {XK_Meta_L, PLATFORM_KEY_LEFT_ALT},        {XK_ISO_Level3_Shift, PLATFORM_KEY_RIGHT_ALT},
+    {XK_Meta_L, PLATFORM_KEY_LEFT_ALT},
+    // Not AltGr (ISO_Level3_Shift): it chooses the characters of a key map's third level,
+    // which must arrive as the characters, not as Alt with a key.
 };
 
 PlatformKey named_key_of(KeySym keysym) {

@@ -117,6 +117,13 @@ TEST_F(TypedLettersOnHungarianMap, DeadKeysComposeTheirLetters) {
   echo_expect("a\x82O\x81\x94\x9A" "b");
 }
 
+// AltGr picks a key's third level on this map; it is no Alt, so what arrives is the
+// character, not an Alt+letter key.
+TEST_F(TypedLettersOnHungarianMap, AltGrTypesTheThirdLevelsCharacters) {
+  ASSERT_TRUE(xdotool({"key", "--delay", "30", "x", "ISO_Level3_Shift+q", "ISO_Level3_Shift+w", "y"}));
+  echo_expect("x\\|y");
+}
+
 // Keys typed faster than the window reads them arrive together in one read; the Control+H
 // among them (Backspace to INPUT) must still act after the letters before it. The program
 // is stopped while the keys are sent, so that they wait on its connection together.
