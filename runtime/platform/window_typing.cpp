@@ -85,9 +85,10 @@ uint32_t modifiers_of(unsigned int state) {
 // The modifier bit of the Num Lock key, from the server's modifier map.
 unsigned int num_lock_mask_find(Display* connection) {
   KeyCode num_lock = XKeysymToKeycode(connection, XK_Num_Lock);
+  if (num_lock == 0) return 0;
   XModifierKeymap* map = XGetModifierMapping(connection);
+  if (map == nullptr) return 0;
   unsigned int mask = 0;
-  if (map == nullptr || num_lock == 0) return 0;
   for (int modifier = 0; modifier < 8; ++modifier)
     for (int k = 0; k < map->max_keypermod; ++k)
       if (map->modifiermap[modifier * map->max_keypermod + k] == num_lock) mask = 1u << modifier;
