@@ -18,8 +18,8 @@ void shutdown_sequence() {
   store_release(StopRequest, 1);
   store_release(EventFlag, 1);
   timer_wake();  // TimerThread may be asleep with no timer armed
-  // No time limit: a statement that runs for a long time, or an error dialog left open, is
-  // waited for.
+  // Bit 0: the program thread has parked; bit 1: TimerThread has ended. No time limit: a
+  // statement that runs for a long time, or an error dialog left open, is waited for.
   while ((load_acquire(ThreadsDone) & THREADS_DONE_ALL) != THREADS_DONE_ALL) platform_sleep_ms(16);
   // The parked program thread touches nothing again, so what it kept between statements
   // can go back.
