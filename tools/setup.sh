@@ -25,11 +25,14 @@ set -euo pipefail
 #                                                   the program's screen through it
 #   python3-pcbasic                                 a GW-BASIC emulator: basc's tests compare the
 #                                                   output of their GW-BASIC programs with it
+#   libpng-dev                                      Print Screen writes the window's picture as PNG
+#   xclip                                           the window tests read back what the window
+#                                                   copied to the X selections
 PACKAGES=(build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   freeglut3-dev libglew-dev libglu1-mesa-dev libx11-dev libxi-dev libsdl2-dev
   console-data libgl1-mesa-dri xvfb xdotool x11-utils x11-apps x11-xkb-utils xfonts-base
-  libxtst-dev clang libclang-rt-14-dev libvterm-dev python3-pcbasic)
+  libxtst-dev clang libclang-rt-14-dev libvterm-dev python3-pcbasic libpng-dev xclip)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -112,7 +112,3 @@ int32_t blink_flip_frames(int32_t frame_counter);
 // mode is impossible; a clear message and a non-zero exit code when there is no display.
 [[noreturn]] void window_run(int argc, char** argv);
 
-// Window-procedure events the window library does not report through its callbacks.
-// kind 1: close button; 2: Pause/Break key (a = code, b >= 1 press); 3: raw mouse motion.
-// Returns 0 when handled, -1 otherwise. Window thread.
-int32_t window_event_hook(int32_t kind, int32_t a, int32_t b);

@@ -3,6 +3,7 @@
 // publishes the slot or gives it back; LatestFrameOrder advances either way, so the window
 // repaints at the pace of the frame opportunities even when nothing changed.
 #include "runtime/display/display.h"
+#include "runtime/display/display_internal.h"
 #include "runtime/display/frame_production.h"
 #include "runtime/errors/errors.h"
 #include "runtime/platform/platform.h"
@@ -66,6 +67,7 @@ void produce_frame() {
   int32_t auto_display = 0;
   if (load_seq_cst(FrameHold) == 0 && (auto_display = load_acquire(AutoDisplay)) != 0) {
     ImageRecord* page = load_acquire(DisplayPage.record);
+    cell_selection_page_serve(page);
     if (FramePresenter != nullptr) {
       FramePresenter(page);
     } else {

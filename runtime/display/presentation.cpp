@@ -162,6 +162,7 @@ void display_callback() {
                                load_acquire(FullScreenMode), load_acquire(FullScreenSmooth),
                                ResizeMode});
   layers_draw(c, latest);
+  window_picture_drawn();
 
   // The order this pass drew: a frame published during the draw is the next pass's news.
   PresentedFrameOrder = latest;

@@ -4,8 +4,8 @@
 // included, reach the run-time, and the close button never destroys the window.
 #include "runtime/display/display.h"
 #include "runtime/display/display_internal.h"
+#include "runtime/display/mouse_queue.h"
 #include "runtime/errors/errors.h"
-#include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 #include "runtime/platform/window_events.h"
 #include "runtime/protocol/protocol.h"
@@ -26,6 +26,7 @@ namespace {
 
 constexpr int32_t WINDOW_WIDTH = 640;   // 80 columns of 8 pixels
 constexpr int32_t WINDOW_HEIGHT = 400;  // 25 rows of 16 pixels
+constexpr int32_t PASTE_POLL_MS = 4;
 
 // freeglut's fatal errors end the process at once, like every other exit of the run-time,
 // so that no static destructor runs under the other threads' feet.
@@ -36,32 +37,23 @@ void window_fatal_error(const char* format, va_list args) {
   platform_exit(1);
 }
 
-int library_modifiers(int32_t platform) {
-  return ((platform & PLATFORM_MODIFIER_SHIFT) ? GLUT_ACTIVE_SHIFT : 0) |
-         ((platform & PLATFORM_MODIFIER_CONTROL) ? GLUT_ACTIVE_CTRL : 0) |
-         ((platform & PLATFORM_MODIFIER_ALT) ? GLUT_ACTIVE_ALT : 0);
-}
+}  // namespace
 
-// The platform's events in the run-time's vocabulary.
-void window_platform_event(int32_t kind, int32_t a, int32_t b) {
-  switch (kind) {
+void window_platform_event(const PlatformWindowEvent& event) {
+  switch (event.kind) {
     case PLATFORM_WINDOW_CLOSE:
-      window_event_hook(1, 0, 0);
+      // The window stays; main_loop sees the request and starts the shutdown, unless the
+      // program has taken over exit requests.
+      exit_request_close();
       break;
-    case PLATFORM_WINDOW_PAUSE_KEY:
-      window_event_hook(2, a ? KEY_BREAK : KEY_PAUSE, b);
+    case PLATFORM_WINDOW_KEY:
+      window_key(event.key);
       break;
     case PLATFORM_WINDOW_RAW_MOTION:
-      window_event_hook(3, a, b);
+      mouse_raw_move(event.a, event.b);
       break;
-    case PLATFORM_WINDOW_TYPED:
-      typed_key_event(static_cast<char32_t>(a), b != 0);
-      break;
-    case PLATFORM_WINDOW_CONTROL_CHARACTER:
-      control_character_event(a & 0xFF, library_modifiers(a >> 8), b != 0);
-      break;
-    case PLATFORM_WINDOW_SPECIAL_KEY:
-      special_key_event(a, b != 0);
+    case PLATFORM_WINDOW_PASTE:
+      paste_queue_add(platform_selection_pasted().data(), platform_selection_pasted().size());
       break;
     case PLATFORM_WINDOW_EXPOSED:
       // The pass the window library makes for it finds nothing new; the next one draws.
@@ -71,6 +63,8 @@ void window_platform_event(int32_t kind, int32_t a, int32_t b) {
       break;
   }
 }
+
+namespace {
 
 // The start-up icon images. Read on the window thread: the program does not change them
 // (the window-icon statement is not part of this run-time), and table blocks never move.
@@ -100,9 +94,13 @@ const char* program_name(const char* path) {
 [[noreturn]] void window_event_loop() {
   for (;;) {
     platform_window_events_deliver();
+    cell_selection_window_turn();
+    const bool pasting = paste_queue_drain();
     if (display_has_news()) glutPostRedisplay();
     glutMainLoopEvent();
     int32_t wait_ms = FrameTimerDueMs - glutGet(GLUT_ELAPSED_TIME);
+    // A paste goes on as the program takes keys, which does not wake the window.
+    if (pasting && wait_ms > PASTE_POLL_MS) wait_ms = PASTE_POLL_MS;
     platform_window_events_wait(wait_ms > 0 ? wait_ms : 0);
   }
 }
@@ -116,6 +114,7 @@ void window_run(int argc, char** argv) {
                  program_name(argc > 0 ? argv[0] : nullptr), reason.c_str());
     platform_exit(1);
   }
+  window_program_name_set(program_name(argc > 0 ? argv[0] : nullptr));
   glutInitErrorFunc(window_fatal_error);
   glutInit(&argc, argv);
   // A close message that ever got past our own handling must not end the process from
@@ -127,7 +126,13 @@ void window_run(int argc, char** argv) {
 
   glutCreateWindow("Untitled");
   // At once: from now on the close button can be pressed, and freeglut must never see it.
-  platform_window_events_attach(window_platform_event);
+  // Without our own events the window would have no keys and a close button that destroys
+  // it, so a window we cannot attach to is no window at all.
+  if (!platform_window_events_attach(window_platform_event)) {
+    std::fprintf(stderr, "%s: the window's events cannot be taken over (no current OpenGL "
+                 "context).\n", program_name(argc > 0 ? argv[0] : nullptr));
+    platform_exit(1);
+  }
   store_release(WindowCreated, 1);
   platform_window_size_fix(WINDOW_WIDTH, WINDOW_HEIGHT);
   platform_window_place_unmanaged();
@@ -140,10 +145,6 @@ void window_run(int argc, char** argv) {
   glutDisplayFunc(display_callback);
   glutTimerFunc(FRAME_TIMER_MS, frame_timer, 0);
   FrameTimerDueMs = glutGet(GLUT_ELAPSED_TIME) + FRAME_TIMER_MS;
-  glutKeyboardFunc(on_key);
-  glutKeyboardUpFunc(on_key_up);
-  glutSpecialFunc(on_special);
-  glutSpecialUpFunc(on_special_up);
   glutMouseFunc(on_mouse_button);
   glutMotionFunc(on_mouse_motion);
   glutPassiveMotionFunc(on_mouse_motion);

@@ -164,7 +164,7 @@ ImageRecord record_in_range(const ImageRecord& own, const ImageRecord& stored) {
 bool page_restore(int32_t file_number) {
   int32_t page = word_read(file_number);
   if (page_beyond_fields(page)) return false;
-  screen_set(0, 0, page, 0, 4 | 8);
+  screen_set(0, 0, page, 0, SCREEN_GIVEN_ACTIVE_PAGE | SCREEN_GIVEN_VISUAL_PAGE);
   if (error_pending() || page >= PageTable.length || PageTable.slots[page] == 0) return false;
   ImageRecord* r = image_record(PageTable.slots[page]);
   // The page as the receiver made it decides how many bytes are its cells or pixels.
@@ -190,7 +190,7 @@ void chain_screen_restore(int32_t file_number) {
     // A classic mode number; a negative one would name an image of this process.
     int32_t mode = word_read(file_number);
     if (mode < 0) return;
-    if (mode != 0) screen_set(mode, 0, 0, 0, 1);
+    if (mode != 0) screen_set(mode, 0, 0, 0, SCREEN_GIVEN_MODE);
     tag = word_read(file_number);
     if (tag == CHAIN_TAG_TEXT_SIZE) {
       int32_t columns = word_read(file_number);
@@ -205,7 +205,7 @@ void chain_screen_restore(int32_t file_number) {
     int32_t width = word_read(file_number);
     int32_t height = word_read(file_number);
     if (size_beyond_fields(width, height, mode == 32 ? 4 : mode == 0 ? 2 : 1)) return;
-    screen_set(image_new(width, height, mode, true), 0, 0, 0, 1);
+    screen_set(image_new(width, height, mode, true), 0, 0, 0, SCREEN_GIVEN_MODE);
     tag = word_read(file_number);
   }
   if (tag == CHAIN_TAG_FONT) {
@@ -220,7 +220,7 @@ void chain_screen_restore(int32_t file_number) {
     int32_t active = word_read(file_number);
     int32_t visual = word_read(file_number);
     if (page_beyond_fields(active) || page_beyond_fields(visual)) return;
-    screen_set(0, 0, active, visual, 4 | 8);
+    screen_set(0, 0, active, visual, SCREEN_GIVEN_ACTIVE_PAGE | SCREEN_GIVEN_VISUAL_PAGE);
     tag = word_read(file_number);
   }
   if (tag == CHAIN_TAG_PALETTE) {

@@ -61,7 +61,7 @@ BasicString* time_text();
 [[noreturn]] void startup_main(int argc, char** argv, void (*program)(int32_t));
 // The same start-up without a window: the tables and the three worker threads, then it
 // returns to the caller, which plays the window's part (keys through key_down/key_up, the
-// close button through window_event_hook). For tests and debugging.
+// close button through exit_request_close). For tests and debugging.
 void startup_headless(int argc, char** argv, void (*program)(int32_t));
 
 // END: "Press any key to continue" on the bottom row, a fresh key, then the close request.

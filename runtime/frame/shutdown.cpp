@@ -22,7 +22,7 @@ void shutdown_sequence() {
   input_wait_wake();  // and the program thread in a key wait without a time limit
   // Bit 0: the program thread has parked; bit 1: TimerThread has ended. No time limit: a
   // statement that runs for a long time, or an error dialog left open, is waited for.
-  while ((load_acquire(ThreadsDone) & 3) != 3) platform_sleep_ms(16);
+  while ((load_acquire(ThreadsDone) & THREADS_DONE_ALL) != THREADS_DONE_ALL) platform_sleep_ms(16);
   // The parked program thread touches nothing again, so what it kept between statements
   // can go back.
   input_copies_release();

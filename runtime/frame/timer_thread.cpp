@@ -129,7 +129,7 @@ void timer_thread() {
     }
     if (load_acquire(StopRequest) != 0) {
       fetch_add_release(TimerThreadsRunning, -1);
-      fetch_or_release(ThreadsDone, 2);
+      fetch_or_release(ThreadsDone, THREADS_DONE_TIMER);
       return;
     }
   }

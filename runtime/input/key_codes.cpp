@@ -1,7 +1,6 @@
-// The key-code space and every decision about a key that needs no state: the code of a
-// character the window library typed, which codes exist, a key's row, event code, make and
-// break codes, modifier bits and keypad alias, what a press puts into the BIOS buffer (Shift,
-// Ctrl and Alt applied), the trap shift-flag match, the flag bytes of a set of held keys and
+// The key-code space and every decision about a key that needs no state: which codes exist,
+// a key's row, event code, make and break codes, modifier bits and keypad alias, what a press
+// puts into the BIOS buffer (Shift, Ctrl and Alt applied, the one place Ctrl is applied), the trap shift-flag match, the flag bytes of a set of held keys and
 // the Alt+Enter full-screen cycle. Nothing here touches a global but the table.
 #include "runtime/input/keyboard_internal.h"
 
@@ -50,16 +49,6 @@ void translation_from_value(KeyTranslation& t, const KeyTranslationRow& row, int
 }
 
 }  // namespace
-
-// Ctrl is applied in one place, key_translate, from the Ctrl keys held; a character that
-// arrives with Ctrl already applied is taken back to the key that typed it first.
-int32_t key_code_of_typed(int32_t c, bool ctrl, bool shift) {
-  constexpr int32_t CTRL_ENTER = 10;
-  if (ctrl && c == CTRL_ENTER) return 13;
-  if (ctrl && c >= 1 && c <= 26) return c + (shift ? 'A' - 1 : 'a' - 1);
-  if (c == 127) return KEY_DELETE;
-  return c;
-}
 
 bool key_code_known(int32_t code) {
   if (code >= 0 && code <= 255) return true;

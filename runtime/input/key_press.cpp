@@ -13,7 +13,7 @@ namespace {
 
 void break_request() {
   if (load_acquire(ExitTrapEnabled) != 0) {
-    fetch_or_release(ExitRequest, 2);
+    fetch_or_release(ExitRequest, EXIT_REQUEST_BREAK);
   } else {
     store_release(CloseRequest, 1);
   }

@@ -83,12 +83,6 @@ constexpr int32_t KEY_STATE_INSERT = 200012;       // Insert mode on
 constexpr int32_t KEY_ZERO = 200013;               // what key_down and key_up make of code 0
 
 // ---- Producers (window thread, MainLoopThread, start-up) ---------------------------------
-// The key code of a character as the window library reports it. The library applies Ctrl
-// itself (Ctrl+A arrives as 1, Ctrl+Enter as 10), but a key code is the key as pressed: the
-// keyboard applies Ctrl from the keys held when it translates the press. So a control
-// code with Ctrl held goes on as its letter (upper case with Shift) and 10 as Enter; Delete
-// (127) goes on as its extended code.
-int32_t key_code_of_typed(int32_t c, bool ctrl, bool shift);
 // A key was pressed (or auto-repeated) / released. Codes outside the key-code space
 // (negative, above 200013, 0xNN00 for a key that does not exist, the two state codes) are
 // ignored.

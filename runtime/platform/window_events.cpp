@@ -11,6 +11,7 @@
 // kept-event list needs no lock; the hooks call no Xlib function (the display may be locked).
 #include "runtime/platform/window_events.h"
 #include "runtime/platform/window_events_internal.h"
+#include "runtime/platform/window_selection.h"
 #include "runtime/platform/window_typing.h"
 
 #include "runtime/platform/platform.h"
@@ -46,8 +47,6 @@ Display* Connection = nullptr;
 PlatformWindowEventSink Sink = nullptr;
 Atom WmProtocols = 0;
 Atom WmDeleteWindow = 0;
-KeyCode PauseKey = 0;
-KeyCode BreakKey = 0;
 int InputExtension = -1;  // XInput2 major opcode, -1 when the server has none
 // The display check's connection, kept open until the window library has its own: a server
 // that resets when its last client leaves would otherwise refuse the very next connection.
@@ -64,8 +63,6 @@ XKeyEvent KeptKeys[KEPT_CAPACITY];
 KeptEvent Delivered[KEPT_CAPACITY + 1];
 XKeyEvent DeliveredKeys[KEPT_CAPACITY];
 bool CloseKept = false;
-// Whether the Pause key now held was pressed as Break, so that its release says the same.
-bool PauseDownAsBreak = false;
 ReleaseHold PauseReleaseHold;
 bool PointerSeen = false;
 bool RawMotionSelected = false;
@@ -78,19 +75,14 @@ WireConverter PreviousConverter[LASTEvent];
 CookieConverter PreviousCookieConverter = nullptr;
 
 void keep(int32_t kind, int32_t a, int32_t b, Time time, uint32_t key) {
-  if (KeptCount < KEPT_CAPACITY) Kept[KeptCount++] = {kind, a, b, time, key};
+  if (KeptCount < KEPT_CAPACITY) Kept[KeptCount++] = {{kind, a, b, {}}, time, key};
 }
 
-// Every other key event of the window, translated when delivered.
+// A key event of the window, translated when delivered (`a` indexes KeptKeys).
 void key_keep(const XEvent* event) {
   if (KeptCount >= KEPT_CAPACITY) return;
   KeptKeys[KeptCount] = event->xkey;
-  keep(PLATFORM_WINDOW_TYPED, KeptCount, event->type == KeyPress ? 1 : 0, event->xkey.time,
-       event->xkey.keycode);
-}
-
-bool is_pause_key(unsigned int keycode) {
-  return keycode != 0 && (keycode == PauseKey || keycode == BreakKey);
+  keep(PLATFORM_WINDOW_KEY, KeptCount, 0, event->xkey.time, event->xkey.keycode);
 }
 
 bool is_close_message(const XEvent* event) {
@@ -101,21 +93,6 @@ bool is_close_message(const XEvent* event) {
 
 bool is_key_event(const XEvent* event) {
   return (event->type == KeyPress || event->type == KeyRelease) && event->xkey.window == OurWindow;
-}
-
-void pause_key_keep(const XEvent* event) {
-  bool press = event->type == KeyPress;
-  if (press) PauseDownAsBreak = (event->xkey.state & ControlMask) != 0;
-  keep(PLATFORM_WINDOW_PAUSE_KEY, PauseDownAsBreak ? 1 : 0, press ? 1 : 0, event->xkey.time,
-       event->xkey.keycode);
-}
-
-void any_key_keep(const XEvent* event) {
-  if (is_pause_key(event->xkey.keycode)) {
-    pause_key_keep(event);
-  } else {
-    key_keep(event);
-  }
 }
 
 // Events of ours that were already queued when the hooks were installed.
@@ -136,8 +113,12 @@ Bool wire_hook(Display* display, XEvent* event, xEvent* wire) {
     case KeyPress:
     case KeyRelease:
       if (!is_key_event(event)) return True;
-      any_key_keep(event);
+      key_keep(event);
       return False;
+    case SelectionRequest:
+    case SelectionClear:
+    case SelectionNotify:
+      return selection_event_keep(event) ? False : True;
     case EnterNotify:
     case MotionNotify:
       if (event->xany.window == OurWindow) PointerSeen = true;
@@ -246,19 +227,19 @@ bool platform_window_events_attach(PlatformWindowEventSink sink) {
   WakeFd.store(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC), std::memory_order_release);
   WmProtocols = XInternAtom(Connection, "WM_PROTOCOLS", False);
   WmDeleteWindow = XInternAtom(Connection, "WM_DELETE_WINDOW", False);
-  PauseKey = XKeysymToKeycode(Connection, XK_Pause);
-  BreakKey = XKeysymToKeycode(Connection, XK_Break);
   int event_base = 0, error_base = 0;
   if (!XQueryExtension(Connection, "XInputExtension", &InputExtension, &event_base, &error_base))
     InputExtension = -1;
-  for (int type : {ClientMessage, KeyPress, KeyRelease, EnterNotify, MotionNotify, Expose})
+  for (int type : {ClientMessage, KeyPress, KeyRelease, EnterNotify, MotionNotify, Expose,
+                   SelectionRequest, SelectionClear, SelectionNotify})
     hook_install(type);
   cookie_hook_install();
   window_typing_open(Connection, OurWindow);
+  selection_attach(Connection, OurWindow);
   XEvent event;
   while (XCheckIfEvent(Connection, &event, is_ours_queued, nullptr)) {
     if (is_close_message(&event)) CloseKept = true;
-    else any_key_keep(&event);
+    else key_keep(&event);
   }
   return true;
 }
@@ -285,11 +266,11 @@ void platform_window_events_deliver() {
   KeptEvent* events = Delivered;
   int meaningful = 0;
   for (int i = 0; i < count; ++i) {
-    if (events[i].kind == PLATFORM_WINDOW_TYPED) {
-      WindowKey key = window_typing_key(&DeliveredKeys[events[i].a]);
-      if (key.kind == 0) continue;
-      events[i].kind = key.kind;
-      events[i].a = key.a;
+    if (events[i].event.kind == PLATFORM_WINDOW_KEY) {
+      PlatformKeyPress key = window_typing_key(&DeliveredKeys[events[i].event.a]);
+      if (key.key == PLATFORM_KEY_NONE) continue;
+      events[i].event.a = 0;
+      events[i].event.key = key;
     }
     events[meaningful++] = events[i];
   }
@@ -298,8 +279,9 @@ void platform_window_events_deliver() {
   CloseKept = false;
   count = window_events_settle(events, count, &PauseReleaseHold, platform_clock_ms());
 
-  if (close) Sink(PLATFORM_WINDOW_CLOSE, 0, 0);
-  for (int i = 0; i < count; ++i) Sink(events[i].kind, events[i].a, events[i].b);
+  if (close) Sink(PlatformWindowEvent{PLATFORM_WINDOW_CLOSE, 0, 0, {}});
+  for (int i = 0; i < count; ++i) Sink(events[i].event);
+  selection_events_serve(Sink);
 }
 
 void platform_window_events_wait(int32_t timeout_ms) {
@@ -307,11 +289,11 @@ void platform_window_events_wait(int32_t timeout_ms) {
     platform_sleep_ms(timeout_ms > 0 ? timeout_ms : 1);  // never spin, even unattached
     return;
   }
-  if (CloseKept || KeptCount > 0 || XQLength(Connection) > 0) return;
+  if (CloseKept || KeptCount > 0 || selection_events_waiting() || XQLength(Connection) > 0) return;
   // Sends what callbacks left buffered and reads what has arrived since the window
   // library's turn; the wire hooks may keep some of it for the sink without queueing it.
   if (XEventsQueued(Connection, QueuedAfterFlush) > 0) return;
-  if (CloseKept || KeptCount > 0 || timeout_ms <= 0) return;
+  if (CloseKept || KeptCount > 0 || selection_events_waiting() || timeout_ms <= 0) return;
   const int wake = WakeFd.load(std::memory_order_acquire);
   pollfd watched[2] = {{ConnectionNumber(Connection), POLLIN, 0}, {wake, POLLIN, 0}};
   if (poll(watched, wake >= 0 ? 2 : 1, timeout_ms) > 0 && (watched[1].revents & POLLIN) != 0) {

@@ -4,35 +4,29 @@
 // connection on the window thread, and the wait for the next event of that connection.
 #pragma once
 
+#include "runtime/platform/window_keys.h"
+
 #include <cstdint>
+#include <cstddef>
 #include <string>
 
 enum : int32_t {
-  PLATFORM_WINDOW_CLOSE = 1,       // the close button; a, b unused
-  PLATFORM_WINDOW_PAUSE_KEY = 2,   // a = 1 for Break (Pause with Control), 0 for Pause;
-                                   // b = 1 press, 0 release
+  PLATFORM_WINDOW_CLOSE = 1,       // the close button
+  PLATFORM_WINDOW_KEY = 2,         // a key pressed, repeated or released: `key`
   PLATFORM_WINDOW_RAW_MOTION = 3,  // a, b = relative movement in device units
-  PLATFORM_WINDOW_TYPED = 4,       // a = the Unicode character a key types, Control and Alt
-                                   // not applied; b = 1 press, 0 release
-  PLATFORM_WINDOW_CONTROL_CHARACTER = 5,  // a key with Control or Alt held that has a Latin-1
-                                   // character: a = that byte (Control+A gives 1) OR the
-                                   // PLATFORM_MODIFIER_* bits held, shifted left by 8;
-                                   // b = 1 press, 0 release
-  PLATFORM_WINDOW_SPECIAL_KEY = 6,  // a = a key without a character, numbered as the window
-                                   // library numbers its special keys (F1 to F12: 1 to 12;
-                                   // Left, Up, Right, Down, Page Up, Page Down, Home, End,
-                                   // Insert: 100 to 108; left and right Shift, Control, Alt:
-                                   // 112 to 117); b = 1 press, 0 release
-  PLATFORM_WINDOW_EXPOSED = 7,     // part of the window must be drawn again; a, b unused
+  PLATFORM_WINDOW_EXPOSED = 4,     // part of the window must be drawn again
+  PLATFORM_WINDOW_PASTE = 5,       // a paste's text came: a = its length in bytes; the text
+                                   // is platform_selection_pasted() during the call
 };
 
-enum : int32_t {
-  PLATFORM_MODIFIER_SHIFT = 1,
-  PLATFORM_MODIFIER_CONTROL = 2,
-  PLATFORM_MODIFIER_ALT = 4,
+struct PlatformWindowEvent {
+  int32_t kind;  // PLATFORM_WINDOW_*
+  int32_t a;     // as the kind says, else 0
+  int32_t b;
+  PlatformKeyPress key;  // PLATFORM_WINDOW_KEY
 };
 
-using PlatformWindowEventSink = void (*)(int32_t kind, int32_t a, int32_t b);
+using PlatformWindowEventSink = void (*)(const PlatformWindowEvent& event);
 
 // True when an X display can be opened; otherwise false with a one-line reason
 // ("DISPLAY is not set", "cannot open display \":7\"").
@@ -40,14 +34,13 @@ bool platform_window_display_check(std::string* reason);
 
 // Attaches to the display connection of the calling thread's current OpenGL context (the
 // window library's own) and to the drawable of that context, which is the window. From here
-// on every close-button message and Pause/Break key event read from that connection, by
-// anyone, is kept for the sink instead of reaching the window library; those already queued
-// are taken out too. Every other key event of the window is kept as well, so that all keys
-// reach the sink in the order they were pressed (as PLATFORM_WINDOW_TYPED,
-// _CONTROL_CHARACTER or _SPECIAL_KEY) and none reaches the window library's callbacks.
+// on every close-button message and every key event of the window read from that connection,
+// by anyone, is kept for the sink instead of reaching the window library; those already
+// queued are taken out too. So all keys reach the sink in the order they were pressed, as
+// PLATFORM_WINDOW_KEY records, and none reaches the window library's callbacks.
 // Call it right after the window is created, before anything else reads the connection.
-// Window thread only. False when there is no current context: then nothing is kept and the
-// library reports the keys itself.
+// Window thread only. False when there is no current context: then nothing is kept, and
+// the window would have neither keys nor a close button the run-time hears.
 bool platform_window_events_attach(PlatformWindowEventSink sink);
 
 // Hands the kept events to the sink, oldest first, and removes raw-motion events from the
@@ -63,6 +56,20 @@ void platform_window_events_wait(int32_t timeout_ms);
 // Ends the window thread's wait at once (a new frame is ready). Any thread; does nothing
 // before the window exists.
 void platform_window_wake();
+
+// ---- The window's selections (window_selection.cpp) -----------------------------------------
+// Window thread, once attached.
+
+enum PlatformSelection : int32_t { PLATFORM_SELECTION_PRIMARY, PLATFORM_SELECTION_CLIPBOARD };
+
+// Makes UTF-8 text the CLIPBOARD and the PRIMARY selection, served by this window to any
+// program that asks, until another takes them.
+void platform_selection_offer(const char* utf8, size_t length);
+// Asks the selection's owner for its text; it comes as a PLATFORM_WINDOW_PASTE event (nothing
+// comes when there is no owner or no text). A request while one is unanswered is ignored.
+void platform_selection_paste(PlatformSelection which);
+// The text of the last paste, UTF-8.
+const std::string& platform_selection_pasted();
 
 // ---- The window's hints to the window manager (window_hints.cpp) ----------------------------
 // Window thread, once the window exists (its OpenGL context current).

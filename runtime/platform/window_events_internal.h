@@ -2,14 +2,14 @@
 // which kept events reach the run-time, and how a held Pause key's autorepeat looks.
 #pragma once
 
+#include "runtime/platform/window_events.h"
+
 #include <cstdint>
 
 struct KeptEvent {
-  int32_t kind;   // PLATFORM_WINDOW_*
-  int32_t a;
-  int32_t b;
+  PlatformWindowEvent event;
   uint64_t time;  // server time of a key event, to recognise autorepeat pairs
-  uint32_t key;   // key code of a key event
+  uint32_t key;   // the window system's code of the key, for a key event
 };
 
 // A Pause-key release that ended a read, held back until `until_ms`: the press that makes it

@@ -6,14 +6,17 @@
 namespace {
 
 bool is_pause_release(const KeptEvent& e) {
-  return e.kind == PLATFORM_WINDOW_PAUSE_KEY && e.b == 0;
+  const PlatformKeyPress& k = e.event.key;
+  return e.event.kind == PLATFORM_WINDOW_KEY && !k.down &&
+         (k.key == PLATFORM_KEY_PAUSE || k.key == PLATFORM_KEY_BREAK);
 }
 
 // The release and press X sends for one repeat of the same key. A repeat whose code
 // changed (Break turning into Pause as Control is let go) keeps its release.
 bool is_repeat_pair(const KeptEvent& release, const KeptEvent& press) {
-  return is_pause_release(release) && press.kind == release.kind && press.b == 1 &&
-         press.a == release.a && press.key == release.key && press.time == release.time;
+  return is_pause_release(release) && press.event.kind == PLATFORM_WINDOW_KEY &&
+         press.event.key.down && press.event.key.key == release.event.key.key &&
+         press.key == release.key && press.time == release.time;
 }
 
 }  // namespace

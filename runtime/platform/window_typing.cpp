@@ -18,36 +18,82 @@ constexpr unsigned int CONTROL_OR_ALT = ControlMask | Mod1Mask;
 
 XIM InputMethod = nullptr;
 XIC InputContext = nullptr;
+// The modifier bit that Num Lock sets in a key event's state (0: no Num Lock key).
+unsigned int NumLockMask = 0;
 // What the last press of each key code meant, until its release.
-WindowKey Pressed[256] = {};
+PlatformKeyPress Pressed[256] = {};
 
-// The keys without a character, numbered as the window library numbers its special keys.
-struct SpecialKeysym {
+// The keys named by what they do rather than the character they type, by the symbol of
+// their first level, so that a key is the same key whatever Shift or Num Lock make of it.
+struct NamedKeysym {
   KeySym keysym;
-  int32_t special;
+  PlatformKey key;
 };
-constexpr SpecialKeysym SPECIAL_KEYSYMS[] = {
-    {XK_F1, 1},          {XK_F2, 2},          {XK_F3, 3},         {XK_F4, 4},
-    {XK_F5, 5},          {XK_F6, 6},          {XK_F7, 7},         {XK_F8, 8},
-    {XK_F9, 9},          {XK_F10, 10},        {XK_F11, 11},       {XK_F12, 12},
-    {XK_Left, 100},      {XK_Up, 101},        {XK_Right, 102},    {XK_Down, 103},
-    {XK_Prior, 104},     {XK_Next, 105},      {XK_Home, 106},     {XK_End, 107},
-    {XK_Insert, 108},    {XK_KP_Left, 100},   {XK_KP_Up, 101},    {XK_KP_Right, 102},
-    {XK_KP_Down, 103},   {XK_KP_Prior, 104},  {XK_KP_Next, 105},  {XK_KP_Home, 106},
-    {XK_KP_End, 107},    {XK_KP_Insert, 108}, {XK_Shift_L, 112},  {XK_Shift_R, 113},
-    {XK_Control_L, 114}, {XK_Control_R, 115}, {XK_Alt_L, 116},    {XK_Alt_R, 117},
+constexpr NamedKeysym NAMED_KEYSYMS[] = {
+    {XK_F1, PLATFORM_KEY_F1},           {XK_F2, PLATFORM_KEY_F2},
+    {XK_F3, PLATFORM_KEY_F3},           {XK_F4, PLATFORM_KEY_F4},
+    {XK_F5, PLATFORM_KEY_F5},           {XK_F6, PLATFORM_KEY_F6},
+    {XK_F7, PLATFORM_KEY_F7},           {XK_F8, PLATFORM_KEY_F8},
+    {XK_F9, PLATFORM_KEY_F9},           {XK_F10, PLATFORM_KEY_F10},
+    {XK_F11, PLATFORM_KEY_F11},         {XK_F12, PLATFORM_KEY_F12},
+    {XK_Left, PLATFORM_KEY_LEFT},       {XK_Up, PLATFORM_KEY_UP},
+    {XK_Right, PLATFORM_KEY_RIGHT},     {XK_Down, PLATFORM_KEY_DOWN},
+    {XK_Home, PLATFORM_KEY_HOME},       {XK_End, PLATFORM_KEY_END},
+    {XK_Prior, PLATFORM_KEY_PAGE_UP},   {XK_Next, PLATFORM_KEY_PAGE_DOWN},
+    {XK_Insert, PLATFORM_KEY_INSERT},   {XK_Delete, PLATFORM_KEY_DELETE},
+    {XK_KP_Insert, PLATFORM_KEY_PAD_0}, {XK_KP_End, PLATFORM_KEY_PAD_1},
+    {XK_KP_Down, PLATFORM_KEY_PAD_2},   {XK_KP_Next, PLATFORM_KEY_PAD_3},
+    {XK_KP_Left, PLATFORM_KEY_PAD_4},   {XK_KP_Begin, PLATFORM_KEY_PAD_5},
+    {XK_KP_Right, PLATFORM_KEY_PAD_6},  {XK_KP_Home, PLATFORM_KEY_PAD_7},
+    {XK_KP_Up, PLATFORM_KEY_PAD_8},     {XK_KP_Prior, PLATFORM_KEY_PAD_9},
+    {XK_KP_0, PLATFORM_KEY_PAD_0},      {XK_KP_1, PLATFORM_KEY_PAD_1},
+    {XK_KP_2, PLATFORM_KEY_PAD_2},      {XK_KP_3, PLATFORM_KEY_PAD_3},
+    {XK_KP_4, PLATFORM_KEY_PAD_4},      {XK_KP_5, PLATFORM_KEY_PAD_5},
+    {XK_KP_6, PLATFORM_KEY_PAD_6},      {XK_KP_7, PLATFORM_KEY_PAD_7},
+    {XK_KP_8, PLATFORM_KEY_PAD_8},      {XK_KP_9, PLATFORM_KEY_PAD_9},
+    {XK_KP_Delete, PLATFORM_KEY_PAD_POINT}, {XK_KP_Decimal, PLATFORM_KEY_PAD_POINT},
+    {XK_KP_Divide, PLATFORM_KEY_PAD_SLASH}, {XK_KP_Multiply, PLATFORM_KEY_PAD_STAR},
+    {XK_KP_Subtract, PLATFORM_KEY_PAD_MINUS}, {XK_KP_Add, PLATFORM_KEY_PAD_PLUS},
+    {XK_KP_Enter, PLATFORM_KEY_PAD_ENTER},
+    {XK_Tab, PLATFORM_KEY_TAB},         {XK_ISO_Left_Tab, PLATFORM_KEY_TAB},
+    {XK_Return, PLATFORM_KEY_ENTER},    {XK_Escape, PLATFORM_KEY_ESCAPE},
+    {XK_BackSpace, PLATFORM_KEY_BACKSPACE},
+    {XK_Pause, PLATFORM_KEY_PAUSE},     {XK_Break, PLATFORM_KEY_BREAK},
+    {XK_Print, PLATFORM_KEY_PRINT_SCREEN}, {XK_Sys_Req, PLATFORM_KEY_PRINT_SCREEN},
+    {XK_Shift_L, PLATFORM_KEY_LEFT_SHIFT},     {XK_Shift_R, PLATFORM_KEY_RIGHT_SHIFT},
+    {XK_Control_L, PLATFORM_KEY_LEFT_CONTROL}, {XK_Control_R, PLATFORM_KEY_RIGHT_CONTROL},
+    {XK_Alt_L, PLATFORM_KEY_LEFT_ALT},         {XK_Alt_R, PLATFORM_KEY_RIGHT_ALT},
+    {XK_Meta_L, PLATFORM_KEY_LEFT_ALT},
+    // Not AltGr (ISO_Level3_Shift): it chooses the characters of a key map's third level,
+    // which must arrive as the characters, not as Alt with a key.
 };
 
-int32_t special_of(KeySym keysym) {
-  for (const SpecialKeysym& k : SPECIAL_KEYSYMS)
-    if (k.keysym == keysym) return k.special;
-  return 0;
+PlatformKey named_key_of(KeySym keysym) {
+  for (const NamedKeysym& k : NAMED_KEYSYMS)
+    if (k.keysym == keysym) return k.key;
+  return PLATFORM_KEY_NONE;
 }
 
-int32_t modifiers_of(unsigned int state) {
+uint32_t modifiers_of(unsigned int state) {
   return ((state & ShiftMask) ? PLATFORM_MODIFIER_SHIFT : 0) |
          ((state & ControlMask) ? PLATFORM_MODIFIER_CONTROL : 0) |
-         ((state & Mod1Mask) ? PLATFORM_MODIFIER_ALT : 0);
+         ((state & Mod1Mask) ? PLATFORM_MODIFIER_ALT : 0) |
+         ((state & LockMask) ? PLATFORM_MODIFIER_CAPS_LOCK : 0) |
+         ((NumLockMask != 0 && (state & NumLockMask)) ? PLATFORM_MODIFIER_NUM_LOCK : 0);
+}
+
+// The modifier bit of the Num Lock key, from the server's modifier map.
+unsigned int num_lock_mask_find(Display* connection) {
+  KeyCode num_lock = XKeysymToKeycode(connection, XK_Num_Lock);
+  if (num_lock == 0) return 0;
+  XModifierKeymap* map = XGetModifierMapping(connection);
+  if (map == nullptr) return 0;
+  unsigned int mask = 0;
+  for (int modifier = 0; modifier < 8; ++modifier)
+    for (int k = 0; k < map->max_keypermod; ++k)
+      if (map->modifiermap[modifier * map->max_keypermod + k] == num_lock) mask = 1u << modifier;
+  XFreeModifiermap(map);
+  return mask;
 }
 
 // Unicode of the Latin-2 letters' keysyms (0x1A1 to 0x1FF), 0 for what is not a letter.
@@ -80,11 +126,16 @@ char32_t utf8_first(const char* text, int length) {
   return utf8_decode(reinterpret_cast<const uint8_t*>(text), length, &c) > 0 ? c : 0;
 }
 
-// The key's Latin-1 byte under its modifiers (as Unicode), or 0.
-char32_t library_character(XKeyEvent* event, KeySym* keysym) {
+// The character of the key under its modifiers but Control, from the key map; 0 for none.
+char32_t map_character(XKeyEvent* event) {
+  XKeyEvent plain = *event;
+  plain.state &= ~static_cast<unsigned int>(ControlMask);
   char bytes[8];
-  int length = XLookupString(event, bytes, sizeof bytes, keysym, nullptr);
-  return length > 0 ? static_cast<unsigned char>(bytes[0]) : 0;
+  KeySym keysym = NoSymbol;
+  int length = XLookupString(&plain, bytes, sizeof bytes, &keysym, nullptr);
+  char32_t c = keysym_character(keysym);
+  if (c == 0 && length > 0) c = static_cast<unsigned char>(bytes[0]);
+  return c;
 }
 
 char32_t method_character(XKeyEvent* event) {
@@ -113,9 +164,7 @@ char32_t press_character(XKeyEvent* event) {
       return 0;
     return method_character(&composed.xkey);
   }
-  KeySym keysym = NoSymbol;
-  char32_t c = library_character(event, &keysym);
-  return c != 0 ? c : keysym_character(keysym);
+  return map_character(event);
 }
 
 }  // namespace
@@ -140,26 +189,28 @@ void window_typing_open(Display* connection, ::Window window) {
   }
   std::setlocale(LC_CTYPE, kept.c_str());
   if (InputContext != nullptr) XSetICFocus(InputContext);
+  NumLockMask = num_lock_mask_find(connection);
 }
 
-WindowKey window_typing_key(XKeyEvent* event) {
-  unsigned int key = event->keycode & 0xFF;
+PlatformKeyPress window_typing_key(XKeyEvent* event) {
+  unsigned int code = event->keycode & 0xFF;
   if (event->type == KeyRelease) {
-    WindowKey pressed = Pressed[key];
-    Pressed[key] = {0, 0};
+    PlatformKeyPress pressed = Pressed[code];
+    Pressed[code] = {};
+    pressed.down = false;
     return pressed;
   }
-  KeySym keysym = NoSymbol;
-  char32_t library = library_character(event, &keysym);
-  WindowKey meaning{0, 0};
-  if (library == 0 && special_of(keysym) != 0) {
-    meaning = {PLATFORM_WINDOW_SPECIAL_KEY, special_of(keysym)};
-  } else if ((event->state & CONTROL_OR_ALT) != 0 && library != 0) {
-    meaning = {PLATFORM_WINDOW_CONTROL_CHARACTER,
-               static_cast<int32_t>(library) | modifiers_of(event->state) << 8};
-  } else if (char32_t c = press_character(event); c != 0) {
-    meaning = {PLATFORM_WINDOW_TYPED, static_cast<int32_t>(c)};
+  PlatformKeyPress meaning{PLATFORM_KEY_NONE, 0, modifiers_of(event->state), true};
+  meaning.key = named_key_of(XLookupKeysym(event, 0));
+  if (meaning.key == PLATFORM_KEY_PAUSE && (event->state & ControlMask) != 0)
+    meaning.key = PLATFORM_KEY_BREAK;
+  if (meaning.key == PLATFORM_KEY_NONE) {
+    char32_t c = (event->state & CONTROL_OR_ALT) != 0 ? map_character(event) : press_character(event);
+    if (c != 0) {
+      meaning.key = PLATFORM_KEY_CHARACTER;
+      meaning.character = c;
+    }
   }
-  Pressed[key] = meaning;
+  Pressed[code] = meaning;
   return meaning;
 }

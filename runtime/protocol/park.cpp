@@ -5,7 +5,7 @@
 #include "runtime/util/shared_word.h"
 
 void park_program_thread() {
-  fetch_or_release(ThreadsDone, 1);
+  fetch_or_release(ThreadsDone, THREADS_DONE_PROGRAM);
   while (load_acquire(StopRequest) == 0) platform_sleep_ms(16);
   for (;;) platform_sleep_ms(16);
 }

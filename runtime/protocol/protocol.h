@@ -22,16 +22,27 @@ extern std::atomic<uint8_t> StopRequest;
 // Writers: END, a declined error dialog (program thread), Ctrl+Break (window thread).
 // Reader: main_loop.
 extern std::atomic<uint8_t> CloseRequest;
-// Bit 0: the close button (window thread); bit 1: Ctrl+Break with the exit trap on; bit 2:
-// a request to end from the system (a signal handler, on any thread), which no exit trap
-// holds back. Reader: main_loop. Set with fetch_or so that no writer loses another's bit.
+// The bits below. Reader: main_loop. Set with fetch_or so that no writer loses another's bit.
 extern std::atomic<int32_t> ExitRequest;
+// The user closed the screen: the window's close button (window thread), the terminal
+// gone or its input ended (the terminal's key reader).
+constexpr int32_t EXIT_REQUEST_CLOSE = 1;
+// Ctrl+Break while the exit trap is on (window thread).
+constexpr int32_t EXIT_REQUEST_BREAK = 2;
+// A request to end from the system (a signal handler, on any thread), which no exit trap
+// holds back.
 constexpr int32_t EXIT_REQUEST_SIGNAL = 4;
+// Asks for the end as the close button does: EXIT_REQUEST_CLOSE. The screen stays; main_loop
+// starts the shutdown unless the program has taken over exit requests. Any thread.
+void exit_request_close();
 // Writer: the program thread (END sets 0). Readers: main_loop, keyboard handling. Stays 0.
 extern std::atomic<int32_t> ExitTrapEnabled;
-// Bit 0: the program thread has parked; bit 1: TimerThread has ended. Set with fetch_or.
-// Reader: the shutdown sequence (main-loop thread), which waits for 3.
+// The bits below, set with fetch_or. Reader: the shutdown sequence (main-loop thread), which
+// waits for THREADS_DONE_ALL.
 extern std::atomic<int32_t> ThreadsDone;
+constexpr int32_t THREADS_DONE_PROGRAM = 1;  // the program thread has parked
+constexpr int32_t THREADS_DONE_TIMER = 2;    // TimerThread has ended
+constexpr int32_t THREADS_DONE_ALL = THREADS_DONE_PROGRAM | THREADS_DONE_TIMER;
 // Writer: start-up (main thread) sets 1 after the program and timer threads started and
 // before MainLoopThread starts (sequentially consistent). Readers: statements that rebuild
 // the display page (program thread, sequentially consistent after storing FrameHold).

@@ -193,7 +193,7 @@ void screen_tables_startup() {
 void screen_default_startup() {
   // The palettes are built-in constant tables; the glyphs are copied into their own.
   font_glyphs_load();
-  screen_set(0, 0, 0, 0, 1);
+  screen_set(0, 0, 0, 0, SCREEN_GIVEN_MODE);
   DefaultScreenUntouched = 1;
   icon_images_create();
 }

@@ -320,8 +320,12 @@ extern int32_t DefaultScreenUntouched;  // 1 until the program changes the scree
 // Line width of printer output, 1 to 255, kept for LPRINT (NOT BUILT: nothing prints).
 extern int32_t PrinterWidth;
 
-// SCREEN: flags bit 0 mode, bit 1 colour switch, bit 2 active page, bit 3 visual page
-// given. A negative mode is an image handle.
+// SCREEN: `flags` says which arguments were given (SCREEN_GIVEN_*). A negative mode is an
+// image handle.
+constexpr int32_t SCREEN_GIVEN_MODE = 1;
+constexpr int32_t SCREEN_GIVEN_COLOUR_SWITCH = 2;
+constexpr int32_t SCREEN_GIVEN_ACTIVE_PAGE = 4;
+constexpr int32_t SCREEN_GIVEN_VISUAL_PAGE = 8;
 void screen_set(int32_t mode, int32_t colour_switch, int32_t active, int32_t visual,
                 int32_t flags);
 // WIDTH: device 0 the screen, 2 the printer; flags bit 0 columns, bit 1 rows given.

@@ -213,8 +213,10 @@ void screen_set(int32_t mode, int32_t /*colour_switch*/, int32_t active, int32_t
                 int32_t flags) {
   assert_on_program_thread();
   if (error_pending()) return;
-  bool mode_given = flags & 1, active_given = flags & 4, visual_given = flags & 8;
-  if (DefaultScreenUntouched == 1 && !(flags == 1 && mode == 0)) DefaultScreenUntouched = 0;
+  bool mode_given = flags & SCREEN_GIVEN_MODE, active_given = flags & SCREEN_GIVEN_ACTIVE_PAGE,
+       visual_given = flags & SCREEN_GIVEN_VISUAL_PAGE;
+  if (DefaultScreenUntouched == 1 && !(flags == SCREEN_GIVEN_MODE && mode == 0))
+    DefaultScreenUntouched = 0;
 
   // 1. What changes; every argument is checked before anything is switched.
   int32_t page0 = PageTable.length > 0 ? PageTable.slots[0] : 0;

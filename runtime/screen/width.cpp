@@ -48,7 +48,7 @@ void text_width_set(const ImageRecord* r, bool columns_given, int32_t columns,
   if (c <= 40) font += 1;
   if (font == r->font && c == r->width && n == r->height) return;
   WidthRequest = {c, n, font};
-  screen_set(0, 0, 0, 0, 1);
+  screen_set(0, 0, 0, 0, SCREEN_GIVEN_MODE);
 }
 
 // Program images (modes 32 and 256): new pixel memory of the size of the text grid.
@@ -120,7 +120,7 @@ void graphics_width_set(ImageRecord* r, bool columns_given, int32_t columns, boo
       return;
     }
     WidthRequest = {columns_given ? columns : -1, rows_given ? rows : -1, -1};
-    screen_set(0, 0, 0, 0, 1);
+    screen_set(0, 0, 0, 0, SCREEN_GIVEN_MODE);
     return;
   }
   if (font == r->font) return;

@@ -17,7 +17,13 @@ constexpr int32_t NEED_MORE = 0;
 struct Parse {
   int32_t length;  // bytes taken (NEED_MORE: none, the key has not ended)
   TerminalKey key; // code 0: the bytes are dropped
+  int32_t paste = 0;  // PASTE_BEGINS, PASTE_ENDS: the bytes were a paste's mark
 };
+
+constexpr int32_t PASTE_BEGINS = 1;
+constexpr int32_t PASTE_ENDS = -1;
+constexpr uint8_t PASTE_END_MARK[] = {ESC, '[', '2', '0', '1', '~'};
+constexpr int32_t PASTE_END_LENGTH = int32_t(sizeof PASTE_END_MARK);
 
 // VT220 "ESC [ n ~" keys.
 int32_t tilde_key(int32_t n) {
@@ -86,6 +92,8 @@ Parse csi_parse(const uint8_t* b, int32_t n) {
     } else if (c >= 0x40 && c <= 0x7E) {
       const int32_t modifier = count >= 2 && count <= 4 ? xterm_modifier(params[1]) : 0;
       int32_t code = 0;
+      if (c == '~' && count <= 1 && !odd && (params[0] == 200 || params[0] == 201))
+        return {i + 1, {0, 0}, params[0] == 200 ? PASTE_BEGINS : PASTE_ENDS};
       if (c == '~') code = tilde_key(params[0]);
       else if (c == 'Z') return {i + 1, {odd ? 0 : 9, odd ? 0 : KEY_LEFT_SHIFT}};  // Shift+Tab
       else code = letter_key(c);
@@ -120,6 +128,26 @@ TerminalKey byte_key(uint8_t c) {
   if (c >= 1 && c <= 26) return {'a' + c - 1, KEY_LEFT_CTRL};
   if (c >= 0x20 && c < 0x7F) return {c, 0};
   return {0, 0};
+}
+
+// Whether b[0..n) could still become the paste's end mark (n up to its length).
+bool paste_end_prefix(const uint8_t* b, int32_t n) {
+  for (int32_t i = 0; i < n && i < PASTE_END_LENGTH; ++i)
+    if (b[i] != PASTE_END_MARK[i]) return false;
+  return true;
+}
+
+// Inside a paste: text up to the end mark.
+Parse paste_parse(const uint8_t* b, int32_t n) {
+  if (b[0] == ESC) {
+    if (!paste_end_prefix(b, n)) return {1, {0, 0}};  // an escape of the text itself: dropped
+    if (n < PASTE_END_LENGTH) return {NEED_MORE, {}};
+    return {PASTE_END_LENGTH, {0, 0}, PASTE_ENDS};
+  }
+  if (b[0] >= 0x80) return utf8_parse(b, n);
+  if (b[0] == 10 || b[0] == 13) return {1, {13, 0}};
+  if (b[0] == 9) return {1, {9, 0}};
+  return {1, {b[0] >= 0x20 && b[0] < 0x7F ? b[0] : 0, 0}};
 }
 
 // The key at the front of b[0..n).
@@ -157,8 +185,10 @@ void key_bytes_feed(KeyBytes& state, const uint8_t* bytes, size_t count, Termina
     if (state.count == int32_t(sizeof state.pending)) state.count = 0;
     state.pending[state.count++] = bytes[at++];
     while (state.count > 0) {
-      Parse p = key_parse(state.pending, state.count);
+      Parse p = state.in_paste ? paste_parse(state.pending, state.count)
+                               : key_parse(state.pending, state.count);
       if (p.length == NEED_MORE) break;
+      if (p.paste != 0) state.in_paste = p.paste == PASTE_BEGINS;
       const uint8_t first = state.pending[0];
       state.count -= p.length;
       std::memmove(state.pending, state.pending + p.length, size_t(state.count));
@@ -170,6 +200,11 @@ void key_bytes_feed(KeyBytes& state, const uint8_t* bytes, size_t count, Termina
 void key_bytes_settle(KeyBytes& state, TerminalKeySink sink, void* context) {
   if (state.count == 0) return;
   const uint8_t* b = state.pending;
+  if (state.in_paste) {
+    // The rest of the end mark may be on its way; anything else cannot become text.
+    if (!paste_end_prefix(b, state.count)) state.count = 0;
+    return;
+  }
   if (b[0] == ESC && state.count == 1) {
     deliver(state, {27, 0}, ESC, sink, context);
   } else if (b[0] == ESC && state.count == 2 && (b[1] == '[' || b[1] == 'O')) {

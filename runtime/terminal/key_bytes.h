@@ -1,7 +1,9 @@
 // Keys from a byte stream (a terminal in raw mode, or a pipe): UTF-8 characters in the
 // screen's code page, control characters, and the escape sequences terminals send for the
 // keys without a character, in the xterm and VT220 forms. A sequence the run-time does not
-// know is dropped whole, never typed in part.
+// know is dropped whole, never typed in part. Between the marks of a bracketed paste
+// (ESC [ 200 ~ ... ESC [ 201 ~) every byte is text: characters, a line break as Enter, a tab
+// as Tab; no escape sequence and no control character (not even Control+C) acts as a key.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +26,7 @@ struct KeyBytes {
   uint8_t pending[32];
   int32_t count = 0;
   bool after_return = false;
+  bool in_paste = false;  // between the marks of a bracketed paste
 };
 
 // Turns bytes into keys, oldest first; a key whose bytes have not all come stays pending.
@@ -32,7 +35,7 @@ void key_bytes_feed(KeyBytes& state, const uint8_t* bytes, size_t count, Termina
 
 // Nothing more is coming for now (a short wait passed, or the input ended): a lone Escape is
 // the Escape key, Escape with '[' or 'O' alone is Alt with that character, and an unfinished
-// sequence or character is dropped.
+// sequence or character is dropped. In a paste the start of its end mark is kept.
 void key_bytes_settle(KeyBytes& state, TerminalKeySink sink, void* context);
 
 inline bool key_bytes_pending(const KeyBytes& state) { return state.count > 0; }

@@ -3,6 +3,7 @@
 #include "runtime/terminal/key_press.h"
 
 #include "runtime/display/display.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 
@@ -10,7 +11,7 @@
 
 void terminal_key_press(TerminalKey key) {
   if (key.code == TERMINAL_KEY_CLOSE) {
-    window_event_hook(1, 0, 0);
+    exit_request_close();
     return;
   }
   if (key.modifier != 0) key_down(key.modifier);

@@ -9,10 +9,11 @@
 #include "runtime/terminal/terminal.h"
 
 #include "runtime/display/display.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 #include "runtime/screen/screen.h"
-#include "runtime/terminal/cell_text.h"
+#include "runtime/util/cell_text.h"
 #include "runtime/terminal/key_bytes.h"
 #include "runtime/terminal/key_press.h"
 #include "runtime/util/shared_word.h"
@@ -117,7 +118,7 @@ void pipe_run() {
       // The end of input is the close action, once the program has taken every key and
       // waits for another: what the keys made it print is all on the screen by then.
       if (key_queue_count() == 0 && load_acquire(ProgramAwaitsKey) == 1) {
-        window_event_hook(1, 0, 0);
+        exit_request_close();
         terminal_reader_idle();
       }
       platform_sleep_ms(POLL_MS);

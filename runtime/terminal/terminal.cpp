@@ -9,6 +9,7 @@
 #include "runtime/terminal/terminal.h"
 
 #include "runtime/display/display.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/idle.h"
@@ -68,7 +69,7 @@ void box_key(int32_t box, TerminalKey key) {
 [[noreturn]] void terminal_lost() {
   const int32_t box = load_acquire(TerminalBoxOpen);
   if (box != 0) box_key(box, TerminalKey{TERMINAL_KEY_CLOSE, 0});
-  window_event_hook(1, 0, 0);
+  exit_request_close();
   terminal_reader_idle();
 }
 

@@ -14,9 +14,12 @@ namespace {
 termios Saved{};
 bool SavedValid = false;
 
-constexpr char ENTER[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
-// Default colours, the terminal's own cursor shape, visible, the main screen.
-constexpr char LEAVE[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+// The alternate screen, no cursor, default colours, cleared; a paste marked as one
+// (bracketed paste), so that its text is typed as characters and never read as keys.
+constexpr char ENTER[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J\x1b[?2004h";
+// Pastes unmarked again, default colours, the terminal's own cursor shape, visible, the main
+// screen.
+constexpr char LEAVE[] = "\x1b[?2004l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 // colours are set only when they differ from the pen the terminal holds.
 #include "runtime/terminal/tty_text.h"
 
-#include "runtime/terminal/cell_text.h"
+#include "runtime/util/cell_text.h"
 
 #include <cstdio>
 #include <cstring>

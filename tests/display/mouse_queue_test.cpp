@@ -52,7 +52,7 @@ void report_send(const Report& r) {
     case Report::BUTTON: on_mouse_button(r.a, r.b, r.c, r.d); break;
     case Report::MOTION: on_mouse_motion(r.a, r.b); break;
     case Report::WHEEL: on_mouse_wheel(0, r.a, r.b, r.c); break;
-    case Report::RAW: EXPECT_EQ(window_event_hook(3, r.a, r.b), 0); break;
+    case Report::RAW: window_platform_event({PLATFORM_WINDOW_RAW_MOTION, r.a, r.b, {}}); break;
   }
 }
 

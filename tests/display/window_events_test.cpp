@@ -1,6 +1,7 @@
-// The window's own events as the run-time receives them: the hook's answers and the close
-// button's request, and the Pause key's autorepeat folded into repeated presses.
+// The window's own events as the run-time receives them: the close button's request, the
+// Pause and Break keys, and the Pause key's autorepeat folded into repeated presses.
 #include "runtime/display/display.h"
+#include "runtime/display/display_internal.h"
 #include "runtime/platform/window_events.h"
 #include "runtime/platform/window_events_internal.h"
 #include "runtime/protocol/protocol.h"
@@ -13,49 +14,64 @@
 
 namespace {
 
-TEST(WindowEventHook, HandlesItsThreeKindsAndRefusesTheRest) {
+// The platform's Pause and Break keys reach the keyboard as its own codes: Pause pauses the
+// program; Break ends it (CloseRequest) or, with the exit trap on, asks through ExitRequest.
+TEST(WindowPlatformEvents, PauseAndBreakKeysReachTheKeyboard) {
   struct Case {
     const char* name;
-    int32_t kind, a, b;
-    int32_t result;
+    PlatformKey key;
+    int32_t exit_trap;
+    uint8_t pause, close;
+    int32_t exit;
   } cases[] = {
-      {"close button", 1, 0, 0, 0},
-      {"Pause press", 2, 100019, 1, 0},
-      {"Break release", 2, 100318, 0, 0},
-      {"another key", 2, 100020, 1, -1},
-      {"a character", 2, 'a', 1, -1},
-      {"raw motion", 3, -5, 7, 0},
-      {"kind 0", 0, 0, 0, -1},
-      {"kind 4", 4, 1, 1, -1},
+      {"Pause", PLATFORM_KEY_PAUSE, 0, 1, 0, 0},
+      {"Break", PLATFORM_KEY_BREAK, 0, 0, 1, 0},
+      {"Break, exit trapped", PLATFORM_KEY_BREAK, 1, 0, 0, EXIT_REQUEST_BREAK},
   };
-  for (const Case& c : cases) EXPECT_EQ(window_event_hook(c.kind, c.a, c.b), c.result) << c.name;
+  for (const Case& c : cases) {
+    store_release(PauseFlag, uint8_t(0));
+    store_release(CloseRequest, uint8_t(0));
+    store_release(ExitRequest, 0);
+    store_release(ExitTrapEnabled, c.exit_trap);
+    window_platform_event({PLATFORM_WINDOW_KEY, 0, 0, {c.key, 0, 0, true}});
+    window_platform_event({PLATFORM_WINDOW_KEY, 0, 0, {c.key, 0, 0, false}});
+    EXPECT_EQ(load_acquire(PauseFlag) & 1, c.pause) << c.name;
+    EXPECT_EQ(load_acquire(CloseRequest), c.close) << c.name;
+    EXPECT_EQ(load_acquire(ExitRequest), c.exit) << c.name;
+  }
+  store_release(PauseFlag, uint8_t(0));
+  store_release(CloseRequest, uint8_t(0));
+  store_release(ExitRequest, 0);
+  store_release(ExitTrapEnabled, 0);
+  store_release(EventFlag, 0);
 }
 
-TEST(WindowEventHook, CloseButtonSetsExitRequestBit0AndKeepsOtherBits) {
-  store_release(ExitRequest, 2);
-  window_event_hook(1, 0, 0);
-  EXPECT_EQ(load_acquire(ExitRequest), 3);
+TEST(WindowPlatformEvents, CloseButtonSetsTheCloseBitAndKeepsOtherBits) {
+  store_release(ExitRequest, EXIT_REQUEST_BREAK);
+  window_platform_event({PLATFORM_WINDOW_CLOSE, 0, 0, {}});
+  EXPECT_EQ(load_acquire(ExitRequest), EXIT_REQUEST_BREAK | EXIT_REQUEST_CLOSE);
   store_release(ExitRequest, 0);
 }
 
 // ---- Pause key autorepeat ---------------------------------------------------------------
 
-KeptEvent press(int32_t as_break, uint64_t time) {
-  return {PLATFORM_WINDOW_PAUSE_KEY, as_break, 1, time, 127};
+KeptEvent pause_key(int32_t as_break, bool down, uint64_t time) {
+  PlatformKeyPress key{as_break ? PLATFORM_KEY_BREAK : PLATFORM_KEY_PAUSE, 0, 0, down};
+  return {{PLATFORM_WINDOW_KEY, 0, 0, key}, time, 127};
 }
-KeptEvent release(int32_t as_break, uint64_t time) {
-  return {PLATFORM_WINDOW_PAUSE_KEY, as_break, 0, time, 127};
-}
-KeptEvent motion(int32_t dx) { return {PLATFORM_WINDOW_RAW_MOTION, dx, 0, 0, 0}; }
+KeptEvent press(int32_t as_break, uint64_t time) { return pause_key(as_break, true, time); }
+KeptEvent release(int32_t as_break, uint64_t time) { return pause_key(as_break, false, time); }
+KeptEvent motion(int32_t dx) { return {{PLATFORM_WINDOW_RAW_MOTION, dx, 0, {}}, 0, 0}; }
 
 std::string describe(const KeptEvent* events, int count) {
   std::string out;
   for (int i = 0; i < count; ++i) {
     const KeptEvent& e = events[i];
-    if (e.kind == PLATFORM_WINDOW_PAUSE_KEY)
-      out += std::string(e.a ? "Break" : "Pause") + (e.b ? "+" : "-") + std::to_string(e.time);
+    if (e.event.kind == PLATFORM_WINDOW_KEY)
+      out += std::string(e.event.key.key == PLATFORM_KEY_BREAK ? "Break" : "Pause") +
+             (e.event.key.down ? "+" : "-") + std::to_string(e.time);
     else
-      out += "move" + std::to_string(e.a);
+      out += "move" + std::to_string(e.event.a);
     out += " ";
   }
   return out;

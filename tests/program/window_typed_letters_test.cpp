@@ -6,6 +6,7 @@
 #include "runtime/screen/fonts.h"
 #include "tools/testkit/child_process.h"
 #include "tools/testkit/frame_cells.h"
+#include "tools/testkit/window_text.h"
 #include "tools/testkit/xvfb_fixture.h"
 
 #include <gtest/gtest.h>
@@ -57,18 +58,6 @@ bool rows_contain(const std::vector<std::string>& rows, const std::string& text)
   return false;
 }
 
-std::string rows_text(const std::vector<std::string>& rows) {
-  std::string all;
-  for (const std::string& row : rows) {
-    for (char c : row) {
-      unsigned char b = static_cast<unsigned char>(c);
-      all += b >= 32 && b < 127 ? std::string(1, c) : "<" + std::to_string(b) + ">";
-    }
-    all += '\n';
-  }
-  return all;
-}
-
 // csillag on a server with the Hungarian key map, its window focused; types with xdotool
 // and waits for the echo at the prompt, showing the screen as read when it did not appear.
 class TypedLettersOnHungarianMap : public testkit::XvfbTest {
@@ -109,7 +98,7 @@ class TypedLettersOnHungarianMap : public testkit::XvfbTest {
     }
     XCloseDisplay(x);
     XSetErrorHandler(previous);
-    EXPECT_TRUE(rows_contain(rows, echo)) << "the screen reads:\n" << rows_text(rows);
+    EXPECT_TRUE(rows_contain(rows, echo)) << "the screen reads:\n" << testkit::window_text_show(rows);
   }
   unsigned long window = 0;
 };
@@ -126,6 +115,13 @@ TEST_F(TypedLettersOnHungarianMap, DeadKeysComposeTheirLetters) {
                        "b"}));
   // a, é, Ó as O, ü, ő as ö, Ű as Ü, b.
   echo_expect("a\x82O\x81\x94\x9A" "b");
+}
+
+// AltGr picks a key's third level on this map; it is no Alt, so what arrives is the
+// character, not an Alt+letter key.
+TEST_F(TypedLettersOnHungarianMap, AltGrTypesTheThirdLevelsCharacters) {
+  ASSERT_TRUE(xdotool({"key", "--delay", "30", "x", "ISO_Level3_Shift+q", "ISO_Level3_Shift+w", "y"}));
+  echo_expect("x\\|y");
 }
 
 // Keys typed faster than the window reads them arrive together in one read; the Control+H

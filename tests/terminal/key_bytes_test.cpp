@@ -98,3 +98,44 @@ TEST(KeyBytes, JunkNeverHangsAndNeverTypesWhatWasNotAKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paste marked by the terminal (bracketed paste): its bytes are text, whatever they are;
+// outside the marks the keys work as before.
+TEST(KeyBytesPaste, APastesBytesAreTypedCharacters) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Keys keys;
+  } cases[] = {
+      {"text", "\x1b[200~ab\x1b[201~", {{'a', 0}, {'b', 0}}},
+      {"line breaks are Enter, CR LF once, a tab is Tab", "\x1b[200~a\r\nb\nc\td\x1b[201~",
+       {{'a', 0}, {13, 0}, {'b', 0}, {13, 0}, {'c', 0}, {9, 0}, {'d', 0}}},
+      {"an escape sequence inside is no key", "\x1b[200~\x1b[A\x1bOPx\x1b[201~",
+       {{'[', 0}, {'A', 0}, {'O', 0}, {'P', 0}, {'x', 0}}},
+      {"Control+C inside does not close", "\x1b[200~a\x03\x01" "b\x1b[201~", {{'a', 0}, {'b', 0}}},
+      {"the code page's letters", "\x1b[200~\xC3\xA9\xC5\x91\x1b[201~", {{130, 0}, {148, 0}}},
+      {"a start of the end mark that is not one", "\x1b[200~\x1b[20x\x1b[201~",
+       {{'[', 0}, {'2', 0}, {'0', 0}, {'x', 0}}},
+      {"keys again after the paste", "\x1b[200~a\x1b[201~\x1b[A\x03",
+       {{'a', 0}, {KEY_UP, 0}, {TERMINAL_KEY_CLOSE, 0}}},
+      {"an end mark without a paste is nothing", "\x1b[201~a", {{'a', 0}}},
+      {"an empty paste", "\x1b[200~\x1b[201~x", {{'x', 0}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keys_of(c.bytes), c.keys) << c.name;
+}
+
+// The end mark split across reads with a pause between: the pause does not end the paste.
+TEST(KeyBytesPaste, EndMarkSplitByAPauseStillEndsThePaste) {
+  Keys keys;
+  KeyBytes state;
+  const std::string first = "\x1b[200~ab\x1b[20", second = "1~\x1b[B";
+  key_bytes_feed(state, reinterpret_cast<const uint8_t*>(first.data()), first.size(), collect, &keys);
+  key_bytes_settle(state, collect, &keys);
+  key_bytes_feed(state, reinterpret_cast<const uint8_t*>(second.data()), second.size(), collect, &keys);
+  key_bytes_settle(state, collect, &keys);
+  EXPECT_EQ(keys, (Keys{{'a', 0}, {'b', 0}, {KEY_DOWN, 0}}));
+}
+
+}  // namespace

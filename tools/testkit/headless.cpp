@@ -3,6 +3,7 @@
 
 #include "program/program.h"
 #include "runtime/display/display.h"
+#include "runtime/protocol/protocol.h"
 #include "runtime/frame/frame.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
@@ -93,7 +94,7 @@ void headless_type(const std::string& text) {
   for (unsigned char c : text) headless_key(c == '\n' ? 13 : c);
 }
 
-void headless_close_button() { window_event_hook(1, 0, 0); }
+void headless_close_button() { exit_request_close(); }
 
 namespace {
 

@@ -38,6 +38,13 @@ class XvfbTest : public ::testing::Test {
     return window;
   }
 
+  // Moves the window to the screen's top-left corner (without a window manager it may sit a
+  // pixel off the screen, where a shot cannot read it) and gives it the keyboard focus.
+  void window_prepare(unsigned long window) {
+    ASSERT_TRUE(xdotool({"windowmove", std::to_string(window), "0", "0"}));
+    ASSERT_TRUE(xdotool({"windowfocus", std::to_string(window)}));
+  }
+
   // Runs xdotool with these arguments on the test's display, as a person's keyboard and
   // mouse would act; true when it succeeded.
   bool xdotool(const std::vector<std::string>& arguments) {

@@ -1,5 +1,5 @@
 // Cells as UTF-8 text. No allocation: a crash may ask for the screen's last rows.
-#include "runtime/terminal/cell_text.h"
+#include "runtime/util/cell_text.h"
 
 #include "runtime/util/code_page.h"
 
