@@ -224,7 +224,7 @@ void idle_close_scenario() {
   page_show_parked(false);
   program_sleep_begin();
   platform_sleep_ms(200);
-  window_event_hook(1, 0, 0);
+  exit_request_close();
   check(wait_for([] { return load_acquire(StopRequest) == 1; }, 1000), "shutdown at once");
   for (;;) platform_sleep_ms(100);
 }
