@@ -18,6 +18,7 @@
 #include "runtime/display/frame_production.h"
 #include "runtime/display/renderer.h"
 #include "runtime/platform/window_events.h"
+#include "runtime/protocol/idle.h"
 #include "runtime/screen/screen.h"
 #include "runtime/util/cell_text.h"
 #include "runtime/util/shared_word.h"
@@ -88,6 +89,7 @@ void cell_selection_button(bool left, bool down, int32_t x, int32_t y) {
   if (load_acquire(SelectionCopyState) != 0) return;  // the last copy is still on its way
   SelectionCopyRect = cell_rect_of(AnchorColumn, AnchorRow, EndColumn, EndRow);
   store_release(SelectionCopyState, 1);
+  main_loop_wake();  // the producer may sleep while the program waits for a key
 }
 
 void cell_selection_motion(int32_t x, int32_t y) {
