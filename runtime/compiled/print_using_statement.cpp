@@ -58,6 +58,10 @@ bool program_using_number(double value, int32_t significant) {
     error_raise(13);
     return false;
   }
+  if (print_using_digits(field) > USING_DIGITS_MAX) {
+    error_raise(5);
+    return false;
+  }
   print_text(UsingOut, print_using_number(field, value, significant, UsingOut), false);
   return !error_pending();
 }

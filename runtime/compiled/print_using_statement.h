@@ -12,9 +12,9 @@
 bool program_using_begin(BasicString* format);
 
 // One item: the literal text up to the next field, then the item in that field. A number in
-// a string field, or a string in a number field, is error 13. `significant` is the item's
-// decimal digits (7 for SINGLE, 16 for the others). A temporary string is consumed. False
-// when an error is pending.
+// a string field, or a string in a number field, is error 13; a number field of more than
+// 24 digits is error 5. `significant` is the item's decimal digits (7 for SINGLE, 16 for
+// the others). A temporary string is consumed. False when an error is pending.
 bool program_using_number(double value, int32_t significant);
 bool program_using_string(BasicString* item);
 

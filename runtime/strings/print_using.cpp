@@ -150,6 +150,10 @@ bool print_using_field_next(const uint8_t* format, int32_t length, int32_t from,
   return false;
 }
 
+int32_t print_using_digits(const UsingField& field) {
+  return field.before - (field.sign_lead ? 1 : 0) - (field.dollar ? 1 : 0) + field.after;
+}
+
 int32_t print_using_number_room(const UsingField& field) {
   // "%", a sign, "$", DOUBLE's 309 whole digits with their commas, the places, the point,
   // an exponent of up to 3 digits, the trailing sign.
@@ -166,7 +170,9 @@ int32_t print_using_number(const UsingField& f, double value, int32_t significan
   int32_t first_place = 0;  // the index in d of the first digit after the point
   int32_t shown_exponent = 0;
   if (f.exponent) {
+    // A field wider than BASIC allows is cut to its widest, so that no buffer here overruns.
     int32_t positions = f.before - (f.sign_lead ? 1 : 0) - (f.dollar ? 1 : 0);
+    if (positions > USING_DIGITS_MAX) positions = USING_DIGITS_MAX;
     // Without a sign field, a whole position is kept for the sign.
     if (!f.sign_lead && !f.sign_trail && positions > 0) --positions;
     int32_t significant_shown = positions + f.after;

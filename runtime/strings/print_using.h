@@ -28,6 +28,11 @@ struct UsingField {
   int32_t width = 0;
 };
 
+// The most digit positions a number field may have (`#`, `,`, `**`, one of `$$`, before
+// and after the point); a wider field is error 5 where it is used.
+constexpr int32_t USING_DIGITS_MAX = 24;
+int32_t print_using_digits(const UsingField& field);
+
 // Scans the format from `from`: the literal text before the next field (with `_` taking the
 // next character as it is) goes to `literal`, which holds at least length - from bytes, and
 // its length to *literal_length. True with the field; false when the format ends first.
@@ -37,7 +42,7 @@ bool print_using_field_next(const uint8_t* format, int32_t length, int32_t from,
 // The bytes print_using_number may write for a field.
 int32_t print_using_number_room(const UsingField& field);
 
-// Writes `value` in a number field: first rounded to `significant` decimal digits (7 for
+// Writes `value` in a number field of at most USING_DIGITS_MAX digits: first rounded to `significant` decimal digits (7 for
 // SINGLE, 16 for DOUBLE and the whole types), then to the field's places. A number too wide
 // for the field is written whole with "%" before it. Returns the bytes written to `out`,
 // which holds print_using_number_room(field) bytes.

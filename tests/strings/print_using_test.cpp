@@ -141,6 +141,30 @@ TEST(PrintUsingNumber, TooWideIsWrittenWholeAfterPercent) {
   for (const Case& c : cases) EXPECT_EQ(number_text(c.format, c.value, DOUBLE), c.text) << c.format << " with " << c.value;
 }
 
+TEST(PrintUsingNumber, DigitPositionsCountWhatBasicLimitsToTwentyFour) {
+  struct Case {
+    const char* format;
+    int32_t digits;
+  } cases[] = {
+      {"########################", 24},
+      {"############.############", 24},
+      {"#############.############", 25},
+      {"+$$#######################", 24},
+      {"**$######################", 24},
+      {"##########,#############", 24},
+      {"#######################^^^^", 23},
+      {"########################-", 24},
+  };
+  for (const Case& c : cases) EXPECT_EQ(print_using_digits(first_field(c.format)), c.digits) << c.format;
+}
+
+TEST(PrintUsingNumber, AnOverlongExponentFieldStaysInItsRoom) {
+  // Wider than BASIC allows: the statement refuses it, the formatter still stays in bounds.
+  const std::string format = std::string(400, '#') + "^^^^";
+  EXPECT_EQ(number_text(format.c_str(), -1.5e30, DOUBLE),
+            std::string(376, ' ') + "-15" + std::string(21, '0') + "E+08");
+}
+
 TEST(PrintUsingString, FirstAllOrAFixedWidth) {
   struct Case {
     const char* format;
