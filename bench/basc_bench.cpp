@@ -191,6 +191,19 @@ double kernel_sort(int64_t rounds) {
   return a[1];
 }
 
+// PRINT USING's lines: the C++ side formats the same fields with stdio into a sink.
+double kernel_using(int64_t rounds) {
+  static FILE* sink = std::fopen("/dev/null", "w");
+  int64_t lines = 0;
+  for (int64_t r = 0; r < rounds; ++r)
+    for (int32_t i = 1; i <= 10000; ++i) {
+      std::fprintf(sink, "%8.2f %-4s $%9.2f\n", double(float(i) / 7.0f), "ab", double(float(i) * 3.5f));
+      ++lines;
+    }
+  std::fflush(sink);
+  return double(lines);
+}
+
 std::string data_items() {
   std::string items;
   for (int i = 0; i < 1000; ++i) items += (i % 10 == 0 ? "\n" + std::to_string(1000 + i / 10) + " DATA " : ", ") +
@@ -236,6 +249,10 @@ std::vector<Kernel> kernels() {
        "10 FOR R% = 1 TO {R}: RESTORE\n20 FOR I% = 1 TO 1000: READ X: T = T + X: NEXT I%\n30 NEXT R%\n"
        "40 PRINT T\n50 SYSTEM" + data_items() + "\n",
        3000, 5, kernel_read},
+      {"print_using",
+       "10 FOR R% = 1 TO {R}: FOR I% = 1 TO 10000\n"
+       "20 PRINT USING \"#####.## \\  \\ $$#,###.##\"; I% / 7; \"ab\"; I% * 3.5\n30 NEXT I%, R%\n40 SYSTEM\n",
+       10, 0, kernel_using},
   };
 }
 

@@ -27,6 +27,7 @@ void check_let(Checker& c, Statement& s) {
 }
 
 void check_print(Checker& c, Statement& s) {
+  if (!s.args.empty()) check_string(c, s.args[0]);  // PRINT USING's format
   for (PrintItem& item : s.print) {
     if (item.kind == PrintItemKind::EXPRESSION) check_expression(c, item.value);
     else if (item.value) check_numeric(c, item.value);

@@ -106,7 +106,28 @@ void emit_let(Emitter& e, const Statement& s) {
   emit_line(e, "}");
 }
 
+// PRINT USING: the format, then each item in its field; SINGLE items show 7 digits, the
+// others 16, before the field rounds them.
+void emit_print_using(Emitter& e, const Statement& s) {
+  std::string chain = "program_using_begin(" + emit_value(e, *s.args[0]) + ")";
+  for (const PrintItem& item : s.print) {
+    if (item.kind != PrintItemKind::EXPRESSION) continue;
+    const Expr& x = *item.value;
+    if (x.type == BasicType::STRING)
+      chain += " && program_using_string(" + emit_value(e, x) + ")";
+    else
+      chain += " && program_using_number(double(" + emit_value(e, x) + "), " +
+               (x.type == BasicType::SINGLE ? "7" : "16") + ")";
+  }
+  const bool line_ends = s.print.back().kind == PrintItemKind::EXPRESSION;
+  emit_line(e, "if (" + chain + ") program_using_end(" + (line_ends ? "true" : "false") + ");");
+}
+
 void emit_print(Emitter& e, const Statement& s) {
+  if (!s.args.empty()) {
+    emit_print_using(e, s);
+    return;
+  }
   std::vector<std::string> steps;
   for (const PrintItem& item : s.print) {
     switch (item.kind) {

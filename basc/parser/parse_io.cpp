@@ -42,15 +42,38 @@ void parse_prompt(Parser& p, Statement& s) {
   }
 }
 
+// PRINT USING format; items: the items are separated by `;` or `,` (the same here: the
+// format places them), and at least one is given.
+void parse_print_using(Parser& p, Statement& s) {
+  ExprPtr format = parse_expression(p);
+  if (!format) return;
+  s.args.push_back(std::move(format));
+  if (!expect_symbol(p, ';')) return;
+  for (;;) {
+    ExprPtr e = parse_expression(p);
+    if (!e) return;
+    s.print.push_back({PrintItemKind::EXPRESSION, e->at, std::move(e)});
+    const Token& t = p.peek();
+    if (!(t.kind == TokenKind::SYMBOL && (t.symbol == ';' || t.symbol == ','))) break;
+    s.print.push_back({t.symbol == ';' ? PrintItemKind::SEMICOLON : PrintItemKind::COMMA, t.at, nullptr});
+    p.next();
+    if (p.at_statement_end()) break;
+  }
+}
+
 }  // namespace
 
 void parse_print(Parser& p, Statement& s) {
   s.kind = StatementKind::PRINT;
-  if (p.at_symbol('#') || p.at_keyword(KW_USING)) {
+  if (p.at_symbol('#')) {
     s.kind = StatementKind::UNSUPPORTED;
     s.keyword = KW_PRINT;
-    s.name = p.at_symbol('#') ? "PRINT #" : "PRINT USING";
+    s.name = "PRINT #";
     while (!p.at_statement_end()) p.next();
+    return;
+  }
+  if (p.accept_keyword(KW_USING)) {
+    parse_print_using(p, s);
     return;
   }
   while (!p.at_statement_end()) {
@@ -68,13 +91,6 @@ void parse_print(Parser& p, Statement& s) {
       if (!item.value || !expect_symbol(p, ')')) return;
       s.print.push_back(std::move(item));
       continue;
-    }
-    if (t.kind == TokenKind::KEYWORD && t.keyword == KW_USING) {
-      s.kind = StatementKind::UNSUPPORTED;
-      s.keyword = KW_PRINT;
-      s.name = "PRINT USING";
-      while (!p.at_statement_end()) p.next();
-      return;
     }
     ExprPtr e = parse_expression(p);
     if (!e) return;

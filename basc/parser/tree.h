@@ -117,7 +117,7 @@ struct LetterRange {
 enum class StatementKind : uint8_t {
   REM,
   LET,          // targets[0] = args[0]
-  PRINT,        // print
+  PRINT,        // print; PRINT USING: args[0] its format, print its items and separators
   INPUT,        // args[0] prompt (string literal) or null; targets
   LINE_INPUT,   // the same, one string target
   IF,           // one-line: args[0] condition; then_part, else_part

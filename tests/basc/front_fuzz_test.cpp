@@ -50,7 +50,8 @@ std::vector<std::string> corpus_sources() {
 
 const char* const FRAGMENTS[] = {"IF", "THEN", "ELSE", "FOR", "NEXT", "(", ")", "\"", ":", ",", ";", "$", "%",
                                  "&H", "1E99", "-", "GOTO 10", "END IF", "LOOP", "WEND", "CASE", "\n", "DEF FN",
-                                 "REM", "'", "DATA ,,", "9999999999999999999", ".", "\x1a", "\xc3", "\x82"};
+                                 "REM", "'", "DATA ,,", "9999999999999999999", ".", "\x1a", "\xc3", "\x82",
+                                 "USING", "PRINT USING \"##.#\";"};
 
 std::string mutated(std::string s, std::mt19937_64& rng) {
   const int edits = 1 + int(rng() % 8);

@@ -112,7 +112,10 @@ class Generator {
       case 0: return numeric_variable() + " = " + number(0);
       case 1: return string_variable() + " = " + text(0);
       case 2: return "PRINT " + number(0) + (chance(50) ? "; " : ", ") + text(0) + (chance(30) ? ";" : "");
-      case 3: return "PRINT TAB(" + number(1) + "); SPC(" + number(1) + "); " + text(1);
+      case 3:
+        if (chance(40))
+          return "PRINT USING " + text(1) + "; " + number(1) + (chance(50) ? ", " : "; ") + text(1) + (chance(30) ? ";" : "");
+        return "PRINT TAB(" + number(1) + "); SPC(" + number(1) + "); " + text(1);
       case 4: return "IF " + number(0) + " THEN " + statement(depth + 1) + " ELSE " + statement(depth + 1);
       case 5: return "SWAP X, Y: SWAP S$, T$";
       case 6: return "FOR I% = " + number_literal() + " TO " + number_literal() + " STEP " + std::to_string(pick(3) + 1) +
