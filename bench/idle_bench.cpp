@@ -11,6 +11,7 @@
 // - Windows20: twenty programs on one Xvfb, all at their first INPUT: cpu_percent is their
 //   sum, per_window_percent its twentieth.
 // The figures are absolute; the bare window is the floor a window can reach.
+#include "bench/latency.h"
 #include "program/program.h"
 #include "runtime/platform/platform.h"
 #include "tools/testkit/child_process.h"
@@ -47,29 +48,12 @@ int idle_seconds() {
   return seconds > 0 ? seconds : 10;
 }
 
-double now_s() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
+double now_s() { return double(now_ns()) / 1e9; }
 
 // utime + stime of a process and all its threads, in seconds; -1 when it has ended.
 double process_cpu_s(pid_t pid) {
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
-  FILE* file = std::fopen(path, "r");
-  if (file == nullptr) return -1;
-  char text[4096];
-  const size_t n = std::fread(text, 1, sizeof text - 1, file);
-  std::fclose(file);
-  text[n] = '\0';
-  // Fields after the command's closing parenthesis: state is field 3, utime 14, stime 15.
-  const char* at = std::strrchr(text, ')');
-  long long utime = 0, stime = 0;
-  if (at == nullptr || std::sscanf(at + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld",
-                                   &utime, &stime) != 2)
-    return -1;
-  return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+  const long long ticks = process_cpu_ticks(pid);
+  return ticks < 0 ? -1 : double(ticks) / double(sysconf(_SC_CLK_TCK));
 }
 
 // VmHWM of a process in MiB; -1 when it cannot be read.

@@ -131,25 +131,6 @@ void KeyToEcho(benchmark::State& state) {
 }
 BENCHMARK(KeyToEcho)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// utime + stime of a process, in clock ticks.
-long long process_ticks(pid_t pid) {
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
-  FILE* file = std::fopen(path, "r");
-  if (file == nullptr) return -1;
-  char text[4096];
-  const size_t n = std::fread(text, 1, sizeof text - 1, file);
-  std::fclose(file);
-  text[n] = '\0';
-  // Fields after the command's closing parenthesis: state is field 3, utime 14, stime 15.
-  const char* at = std::strrchr(text, ')');
-  if (at == nullptr) return -1;
-  long long utime = 0, stime = 0;
-  if (std::sscanf(at + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld", &utime,
-                  &stime) != 2)
-    return -1;
-  return utime + stime;
-}
 
 void IdleAtInput(benchmark::State& state) {
   for (auto _ : state) {
@@ -158,11 +139,11 @@ void IdleAtInput(benchmark::State& state) {
       state.SkipWithError("no prompt");
       return;
     }
-    const long long before = process_ticks(t.pid);
+    const long long before = process_cpu_ticks(t.pid);
     const int64_t start = now_ns();
     std::string idle;
     output_wait(t, std::string(1, '\0'), idle, IDLE_MS);  // reading what it writes meanwhile
-    const long long after = process_ticks(t.pid);
+    const long long after = process_cpu_ticks(t.pid);
     const double wall_s = double(now_ns() - start) / 1e9;
     terminal_end(t);
     state.counters["cpu_percent"] =
