@@ -3,9 +3,11 @@
 //   basc PROG.bas -o PATH      writes it at PATH
 //   basc --run PROG.bas ARGS   compiles into a cache and runs it; ARGS become COMMAND$
 //   basc --emit-cpp PROG.bas   prints the C++ (or writes it with -o)
+//   basc --list PROG.bas       prints the program as text (a saved tokenised or protected one too)
 #include "basc/driver/front_end.h"
 #include "basc/driver/program_cache.h"
 #include "basc/driver/toolchain.h"
+#include "basc/source/tokenised.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +40,9 @@ constexpr const char* USAGE =
     "  --run            compile into a cache and run; the arguments after the source become\n"
     "                   COMMAND$\n"
     "  --emit-cpp       print the generated C++ instead of building\n"
+    "  --list           print the program as UTF-8 text instead of building (for a program\n"
+    "                   saved in GW-BASIC's tokenised or protected form, its text as LIST\n"
+    "                   shows it)\n"
     "  --dialect=gw     GW-BASIC's RND and RANDOMIZE, and its messages for overflow and\n"
     "                   division by zero (default: qbasic)\n"
     "  --help           show this text\n"
@@ -48,6 +53,7 @@ struct Options {
   std::string output;
   bool run = false;
   bool emit_cpp = false;
+  bool list = false;
   Dialect dialect = Dialect::QBASIC;
   std::vector<std::string> arguments;  // --run: the program's own
 };
@@ -115,6 +121,7 @@ int main(int argc, char** argv) {
     }
     if (a == "--run") o.run = true;
     else if (a == "--emit-cpp") o.emit_cpp = true;
+    else if (a == "--list") o.list = true;
     else if (a == "--dialect=gw") o.dialect = Dialect::GW;
     else if (a == "--dialect=qbasic") o.dialect = Dialect::QBASIC;
     else if (a == "-o") {
@@ -131,11 +138,33 @@ int main(int argc, char** argv) {
   if (o.source.empty()) return usage_error("no source file");
   if (o.run && o.emit_cpp) return usage_error("--run and --emit-cpp exclude each other");
   if (o.run && !o.output.empty()) return usage_error("--run and -o exclude each other");
+  if (o.list && (o.run || o.emit_cpp)) return usage_error("--list excludes --run and --emit-cpp");
 
   std::string bytes, error;
   if (!file_read(o.source, &bytes, &error)) {
     std::fprintf(stderr, "basc: error: cannot read %s: %s\n", o.source.c_str(), error.c_str());
     return 1;
+  }
+  if (o.list) {
+    SourceText text;
+    if (tokenised_is(bytes)) {
+      std::string plain;
+      if (!tokenised_to_text(bytes, &plain, &error)) {
+        std::fprintf(stderr, "basc: error: %s: %s\n", o.source.c_str(), error.c_str());
+        return 1;
+      }
+      text = source_from_cp437(o.source, plain);
+    } else {
+      text = source_from_bytes(o.source, bytes);
+    }
+    std::string listing;
+    for (const std::string& line : text.display) listing += line + "\n";
+    if (o.output.empty()) return std::fwrite(listing.data(), 1, listing.size(), stdout) == listing.size() ? 0 : 1;
+    if (!file_write(o.output, listing)) {
+      std::fprintf(stderr, "basc: error: cannot write %s: %s\n", o.output.c_str(), std::strerror(errno));
+      return 1;
+    }
+    return 0;
   }
   Compilation c = compile_source(o.source, bytes, o.dialect);
   TreeKeptToTheEnd = c.program.release();

@@ -99,12 +99,15 @@ void line_add(SourceText& text, std::string_view raw) {
 
 }  // namespace
 
-SourceText source_from_bytes(std::string path, std::string_view bytes) {
+namespace {
+
+SourceText source_split(std::string path, std::string_view bytes, bool may_be_utf8) {
   SourceText text;
   text.path = std::move(path);
-  if (auto z = bytes.find('\x1A'); z != std::string_view::npos) bytes = bytes.substr(0, z);
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  text.utf8 = valid_utf8(bytes);
+  // A text file ends at a Ctrl+Z; a detokenised program may hold one in a string.
+  if (auto z = bytes.find('\x1A'); may_be_utf8 && z != std::string_view::npos) bytes = bytes.substr(0, z);
+  if (may_be_utf8 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  text.utf8 = may_be_utf8 && valid_utf8(bytes);
   const size_t estimate = size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
   text.lines.reserve(estimate);
   text.display.reserve(estimate);
@@ -118,6 +121,16 @@ SourceText source_from_bytes(std::string path, std::string_view bytes) {
     start = end + 1;
   }
   return text;
+}
+
+}  // namespace
+
+SourceText source_from_bytes(std::string path, std::string_view bytes) {
+  return source_split(std::move(path), bytes, true);
+}
+
+SourceText source_from_cp437(std::string path, std::string_view bytes) {
+  return source_split(std::move(path), bytes, false);
 }
 
 bool source_read(const std::string& path, SourceText* text, std::string* error) {

@@ -33,6 +33,8 @@ struct SourceText {
 // LF or CR LF line ends (a lone CR ends a line too); a Ctrl+Z and everything after it is
 // ignored, as is a UTF-8 byte-order mark.
 SourceText source_from_bytes(std::string path, std::string_view bytes);
+// The same for bytes known to be code page 437 (a detokenised program), never taken as UTF-8.
+SourceText source_from_cp437(std::string path, std::string_view bytes);
 
 // Reads the file at `path`; false (with `error` set) when it cannot be read.
 bool source_read(const std::string& path, SourceText* text, std::string* error);

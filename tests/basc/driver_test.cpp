@@ -91,6 +91,7 @@ TEST(BascCommand, SaysWhatIsWrongAndExitsWithOne) {
       {{"--frobnicate", bad}, "unknown option --frobnicate"},
       {{}, "no source file"},
       {{bad, bad}, "more than one source file"},
+      {{"--list", "--run", bad}, "--list excludes --run and --emit-cpp"},
   };
   for (const Case& c : cases) {
     testkit::PipedRun r = basc(c.args);
@@ -100,6 +101,21 @@ TEST(BascCommand, SaysWhatIsWrongAndExitsWithOne) {
   EXPECT_FALSE(exists(f.path + "/bad"));
   EXPECT_EQ(basc({"--help"}).end.code, 0);
   EXPECT_NE(basc({"--version"}).output.find("basc "), std::string::npos);
+}
+
+TEST(BascCommand, ListsASavedProgramAsText) {
+  Folder f;
+  using namespace std::string_literals;
+  // 10 PRINT "hé"; 20 END, in the tokenised form.
+  const std::string saved =
+      f.write("saved.bas", "\xFF\x10\x12\x0A\x00\x91 \"h\x82\"\x00\x20\x12\x14\x00\x81\x00\x00\x00\x1A"s);
+  testkit::PipedRun listed = basc({"--list", saved});
+  EXPECT_EQ(listed.end.code, 0) << listed.errors;
+  EXPECT_EQ(listed.output, "10 PRINT \"h\xC3\xA9\"\n20 END\n");
+  const std::string damaged = f.write("damaged.bas", "\xFF\x10\x12\x0A\x00\x91"s);
+  testkit::PipedRun refused = basc({"--list", damaged});
+  EXPECT_EQ(refused.end.code, 1);
+  EXPECT_NE(refused.errors.find("damaged tokenised program"), std::string::npos) << refused.errors;
 }
 
 }  // namespace

@@ -90,6 +90,8 @@ TEST(FrontEndFuzz, RandomProgramsNeverCrashAndRightOnesCompile) {
     std::string noise(size_t(round_rng() % 400), '\0');
     for (char& ch : noise) ch = char(round_rng());
     compile_source("noise.bas", noise, Dialect::QBASIC);
+    // The same noise as a saved program, tokenised or protected.
+    compile_source("saved.bas", std::string(round_rng() & 1 ? "\xFF" : "\xFE") + noise, Dialect::GW);
   }
   std::printf("%d rounds, seed %llu\n", rounds, static_cast<unsigned long long>(seed));
 }
