@@ -125,6 +125,8 @@ constexpr FunctionForm FUNCTION_FORMS[] = {
     {KW_COMMAND_S, 0, 0, {}, BasicType::STRING},
     {KW_PEEK, 1, 1, {N}, BasicType::INTEGER},
     {KW_FRE, 1, 1, {N}, BasicType::LONG},  // a string argument too
+    {KW_ENVIRON_S, 1, 1, {N}, BasicType::STRING},  // a name or an entry's number
+    {KW_SCREEN, 2, 3, {N, N, N}, BasicType::INTEGER},
 };
 
 const FunctionForm* function_form(Keyword k) {
@@ -167,7 +169,7 @@ void check_function(Checker& c, ExprPtr& e) {
     ok = check_numeric(c, e->args[0]);
     check_expression(c, e->args[1]);
     ok = ok && e->args[1]->type != BasicType::NONE;
-  } else if (e->function == KW_FRE) {
+  } else if (e->function == KW_FRE || e->function == KW_ENVIRON_S) {
     check_expression(c, e->args[0]);
     ok = e->args[0]->type != BasicType::NONE;
   } else {

@@ -219,7 +219,12 @@ void check_statement(Checker& c, Statement& s) {
     case StatementKind::KEY_DISPLAY:
       return;
     case StatementKind::KILL:
+    case StatementKind::ENVIRON:
       check_string(c, s.args[0]);
+      return;
+    case StatementKind::PCOPY:
+      check_numeric(c, s.args[0]);
+      check_numeric(c, s.args[1]);
       return;
     case StatementKind::MID_ASSIGN:
       if (check_target(c, s.targets[0]) && s.targets[0]->type != BasicType::STRING)

@@ -196,6 +196,11 @@ std::string function(Emitter& e, const Expr& x) {
     case KW_FRE:
       if (t0 == BasicType::STRING) return call("memory_free_string", arg(0));
       return call("memory_free_figure", whole(0));
+    case KW_ENVIRON_S:
+      if (t0 == BasicType::STRING) return call("environment_value", arg(0));
+      return call("environment_entry", whole(0));
+    case KW_SCREEN:
+      return "screen_cell_read(" + whole(0) + ", " + whole(1) + ", " + (x.args.size() > 2 ? whole(2) : "0") + ")";
     default: return "0";
   }
 }

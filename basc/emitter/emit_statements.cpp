@@ -349,6 +349,10 @@ void emit_statement(Emitter& e, const Statement& s) {
       else emit_line(e, "program_sleep(" + emit_argument(e, *s.args[0]) + ", true);");
       break;
     case StatementKind::KILL: emit_line(e, "file_kill(" + emit_expression(e, *s.args[0]) + ");"); break;
+    case StatementKind::ENVIRON: emit_line(e, "environment_set(" + emit_expression(e, *s.args[0]) + ");"); break;
+    case StatementKind::PCOPY:
+      emit_line(e, "page_copy(" + emit_argument(e, *s.args[0]) + ", " + emit_argument(e, *s.args[1]) + ");");
+      break;
     case StatementKind::MID_ASSIGN:
       emit_line(e, "string_mid_replace(" + emit_place(e, *s.targets[0]) + ", " + emit_argument(e, *s.args[0]) + ", " +
                        (s.args[1] ? emit_argument(e, *s.args[1]) + ", " : "0, ") + emit_expression(e, *s.args[2]) +

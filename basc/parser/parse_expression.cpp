@@ -218,12 +218,13 @@ bool keyword_is_function(Keyword k) {
     case KW_UCASE_S: case KW_LCASE_S: case KW_LTRIM_S: case KW_RTRIM_S: case KW_SPACE_S:
     case KW_STRING_S: case KW_HEX_S: case KW_OCT_S: case KW_INKEY_S: case KW_DATE_S:
     case KW_TIME_S: case KW_POS: case KW_CSRLIN: case KW_COMMAND_S: case KW_PEEK: case KW_FRE:
+    case KW_ENVIRON_S: case KW_SCREEN:
     // Functions of BASIC that are reported as not supported when they are used.
     case KW_INPUT_S: case KW_EOF: case KW_LOF: case KW_LOC: case KW_FREEFILE: case KW_ERR:
-    case KW_ERL: case KW_ERDEV: case KW_ERDEV_S: case KW_ENVIRON_S: case KW_LBOUND: case KW_UBOUND:
+    case KW_ERL: case KW_ERDEV: case KW_ERDEV_S: case KW_LBOUND: case KW_UBOUND:
     case KW_CVI: case KW_CVL: case KW_CVS: case KW_CVD: case KW_CVSMBF: case KW_CVDMBF:
     case KW_MKI_S: case KW_MKL_S: case KW_MKS_S: case KW_MKD_S: case KW_MKSMBF_S: case KW_MKDMBF_S:
-    case KW_VARPTR: case KW_VARPTR_S: case KW_VARSEG: case KW_SADD: case KW_SCREEN: case KW_POINT:
+    case KW_VARPTR: case KW_VARPTR_S: case KW_VARSEG: case KW_SADD: case KW_POINT:
     case KW_PMAP: case KW_INP: case KW_STICK: case KW_STRIG: case KW_PEN: case KW_PLAY:
     case KW_LPOS: case KW_FILEATTR: case KW_SETMEM: case KW_IOCTL_S: case KW_USR:
       return true;

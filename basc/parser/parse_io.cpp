@@ -191,6 +191,22 @@ void parse_kill(Parser& p, Statement& s) {
   if (e) s.args.push_back(std::move(e));
 }
 
+void parse_pcopy(Parser& p, Statement& s) {
+  s.kind = StatementKind::PCOPY;
+  ExprPtr source = parse_expression(p);
+  if (!source || !expect_symbol(p, ',')) return;
+  ExprPtr target = parse_expression(p);
+  if (!target) return;
+  s.args.push_back(std::move(source));
+  s.args.push_back(std::move(target));
+}
+
+void parse_environ(Parser& p, Statement& s) {
+  s.kind = StatementKind::ENVIRON;
+  ExprPtr e = parse_expression(p);
+  if (e) s.args.push_back(std::move(e));
+}
+
 void parse_key(Parser& p, Statement& s) {
   if (p.accept_keyword(KW_ON) || p.accept_keyword(KW_OFF) || p.accept_keyword(KW_LIST)) {
     s.kind = StatementKind::KEY_DISPLAY;

@@ -37,7 +37,7 @@ bool keyword_is_unsupported_statement(Keyword k) {
     case KW_TYPE: case KW_RESUME: case KW_ERROR: case KW_FIELD: case KW_LSET: case KW_RSET:
     case KW_NAME: case KW_MKDIR: case KW_RMDIR: case KW_CHDIR: case KW_FILES: case KW_OUT:
     case KW_POKE: case KW_WAIT: case KW_TIMER: case KW_SHARED: case KW_STATIC:
-    case KW_ENVIRON: case KW_LPRINT: case KW_PCOPY: case KW_SEEK: case KW_LOCK:
+    case KW_LPRINT: case KW_SEEK: case KW_LOCK:
     case KW_UNLOCK: case KW_RESET: case KW_WINDOW: case KW_BLOAD: case KW_BSAVE:
     case KW_IOCTL: case KW_RUN: case KW_TRON: case KW_TROFF: case KW_STRIG: case KW_PEN:
     case KW_COM: case KW_UEVENT: case KW_AUTO: case KW_CONT: case KW_DELETE: case KW_EDIT:
@@ -140,6 +140,8 @@ void statement_dispatch(Parser& p, Statement& s) {
     case KW_BEEP: p.next(); s.kind = StatementKind::BEEP; return;
     case KW_SLEEP: p.next(); parse_sleep(p, s); return;
     case KW_KILL: p.next(); parse_kill(p, s); return;
+    case KW_PCOPY: p.next(); parse_pcopy(p, s); return;
+    case KW_ENVIRON: p.next(); parse_environ(p, s); return;
     case KW_KEY: p.next(); parse_key(p, s); return;
     case KW_CLEAR: p.next(); parse_clear(p, s); return;
     case KW_MID_S: parse_mid_assign(p, s); return;

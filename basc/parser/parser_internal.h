@@ -91,6 +91,8 @@ void parse_width(Parser& p, Statement& s);
 void parse_view(Parser& p, Statement& s);
 void parse_sleep(Parser& p, Statement& s);
 void parse_kill(Parser& p, Statement& s);
+void parse_pcopy(Parser& p, Statement& s);
+void parse_environ(Parser& p, Statement& s);
 void parse_key(Parser& p, Statement& s);
 void parse_clear(Parser& p, Statement& s);
 

@@ -169,6 +169,8 @@ enum class StatementKind : uint8_t {
   KEY_DISPLAY,  // KEY ON, KEY OFF, KEY LIST: the soft keys' display line, which this screen lacks
   CLEAR,        // args: CLEAR's sizes, each possibly null (checked, then of no effect)
   UNSUPPORTED,  // a statement of BASIC that this compiler does not take: keyword, text
+  PCOPY,        // args[0] source page, args[1] target page
+  ENVIRON,      // args[0]
 };
 
 struct Statement {

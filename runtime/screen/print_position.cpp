@@ -68,3 +68,15 @@ int16_t cursor_row_get() {
   if (error_pending()) return 0;
   return WritePage.record->cursor_row;
 }
+
+int32_t screen_cell_read(int32_t row, int32_t column, int32_t attribute) {
+  if (error_pending()) return 0;
+  const ImageRecord* r = WritePage.record;
+  if (!r->is_text) return 0;
+  if (row < 1 || row > r->height || column < 1 || column > r->width) {
+    error_raise(5);
+    return 0;
+  }
+  const uint8_t* cell = image_data(r) + (size_t(row - 1) * size_t(r->width) + size_t(column - 1)) * 2;
+  return attribute != 0 ? cell[1] : cell[0];
+}

@@ -378,6 +378,10 @@ void beep();
 // POS and CSRLIN: the WritePage's cursor column and row.
 int16_t cursor_column_get();
 int16_t cursor_row_get();
+// SCREEN(row, column[, attribute]): the character code in a cell of the WritePage, or its
+// attribute when `attribute` is not 0. A cell outside the page is error 5. A graphics page
+// has no cells to read and gives 0.
+int32_t screen_cell_read(int32_t row, int32_t column, int32_t attribute);
 
 // ---- Test hooks ------------------------------------------------------------------------
 // fault_arm(ImageMemoryFault, n) makes the n-th next allocation of image memory (pixels,

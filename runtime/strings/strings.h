@@ -51,6 +51,16 @@ extern BasicString* CommandLine;           // the program's arguments
 // COMMAND$: a new temporary copy of CommandLine.
 BasicString* string_command_line();
 
+// ENVIRON$(name): the value of a name of the environment (the name as given, else in upper
+// case), "" when it has none; an empty name or one with "=" is error 5. The name is consumed.
+BasicString* environment_value(BasicString* name);
+// ENVIRON$(n): the n-th entry, "NAME=value", or "" past the last; n outside 1..255 is error 5.
+BasicString* environment_entry(int32_t number);
+// ENVIRON "NAME=value" (or "NAME value"): sets the name, in upper case, for the program and
+// the programs it starts; an empty value (or ";") removes it; no "=" or blank, or no name, is
+// error 5. The entry is consumed.
+void environment_set(BasicString* entry);
+
 // ---- Creating and releasing --------------------------------------------------------------
 // A new heap string of `length` bytes, characters not initialised; registered as a
 // temporary of the running statement when `temporary` is 1. A length above 2,147,483,647 or

@@ -78,8 +78,8 @@ class Generator {
         return std::string(f[k]) + text(depth + 1) + ")";
       }
       case 9: {
-        static const char* f[] = {"RND", "TIMER", "CSRLIN", "POS(0)", "RND(1)", "FRE(\"\")"};
-        return f[pick(6)];
+        static const char* f[] = {"RND", "TIMER", "CSRLIN", "POS(0)", "RND(1)", "FRE(\"\")", "SCREEN(1, 2, 1)"};
+        return f[pick(7)];
       }
       case 10: return "(" + text(depth + 1) + " < " + text(depth + 1) + ")";
       default: return "PEEK(" + std::to_string(pick(100)) + ")";
@@ -88,7 +88,7 @@ class Generator {
 
   std::string text(int depth) {
     if (depth > depth_) return chance(50) ? "\"lit\"" : string_variable();
-    switch (pick(10)) {
+    switch (pick(11)) {
       case 0: return "\"text " + std::to_string(pick(10)) + "\"";
       case 1: case 2: return string_variable();
       case 3: return text(depth + 1) + " + " + text(depth + 1);
@@ -103,6 +103,7 @@ class Generator {
         return std::string(f[pick(5)]) + "(" + number(depth + 1) + ")";
       }
       case 8: return "STRING$(" + number(depth + 1) + ", " + (chance(50) ? text(depth + 1) : number(depth + 1)) + ")";
+      case 9: return chance(50) ? "ENVIRON$(" + text(depth + 1) + ")" : "ENVIRON$(" + number(depth + 1) + ")";
       default: return chance(50) ? "INKEY$" : (chance(50) ? "COMMAND$" : "DATE$");
     }
   }
@@ -129,7 +130,7 @@ class Generator {
       case 11: return "GOSUB Sub" + std::to_string(gosubs_++);
       case 12: return "READ " + numeric_variable() + ", " + string_variable() + ": RESTORE";
       case 13: return "LOCATE " + std::to_string(pick(24) + 1) + ", " + std::to_string(pick(79) + 1) + ": COLOR " +
-                      std::to_string(pick(16)) + ", " + std::to_string(pick(8));
+                      std::to_string(pick(16)) + ", " + std::to_string(pick(8)) + ": PCOPY 0, 1: ENVIRON \"X=\" + " + text(1);
       case 14: return "MID$(S$, 1, 2) = " + text(1) + ": ON (" + number(1) + ") GOSUB Sub" + std::to_string(gosubs_++);
       default: return "INPUT \"q\"; " + numeric_variable() + ", " + string_variable();
     }
