@@ -140,6 +140,10 @@ bool check_argument(Checker& c, ExprPtr& e, ArgKind kind) {
 }
 
 void check_function(Checker& c, ExprPtr& e) {
+  if (e->function == KW_LBOUND || e->function == KW_UBOUND) {
+    check_bound_function(c, e);
+    return;
+  }
   const FunctionForm* f = function_form(e->function);
   if (!f) {
     check_error(c, e->at, "function " + std::string(keyword_text(e->function)) + " is not supported");

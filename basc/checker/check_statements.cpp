@@ -82,6 +82,7 @@ void check_dim(Checker& c, Statement& s) {
     if (!ok) continue;
     item.symbol = array_symbol(c, item.name, type, int32_t(item.upper.size()), item.at);
     item.symbol->dimensioned = true;
+    check_array_allocation(c, s, item);
   }
 }
 
@@ -190,7 +191,14 @@ void check_statement(Checker& c, Statement& s) {
       check_block_statement(c, s);
       return;
     case StatementKind::DIM:
+    case StatementKind::REDIM:
       check_dim(c, s);
+      return;
+    case StatementKind::ERASE:
+      check_erase(c, s);
+      return;
+    case StatementKind::METACOMMAND:
+      check_metacommand(c, s);
       return;
     case StatementKind::READ:
       for (ExprPtr& t : s.targets) check_target(c, t);

@@ -31,6 +31,7 @@ struct Checker {
   std::vector<int32_t> open_blocks;   // indices into program.blocks, innermost last
   const std::vector<Symbol*>* parameters = nullptr;  // inside a DEF FN body
   int32_t statement_line = 0;
+  bool dynamic_arrays = false;  // $DYNAMIC is in effect
 };
 
 void check_error(Checker& c, SourcePosition at, const std::string& message);
@@ -67,3 +68,11 @@ BasicType literal_type(Checker& c, Expr& e);
 void check_statement(Checker& c, Statement& s);
 void check_block_statement(Checker& c, Statement& s);
 void check_blocks_closed(Checker& c);
+
+// ---- Arrays (check_arrays.cpp) --------------------------------------------------------------
+// After a DIM or REDIM item made its array: whether it is static or dynamic.
+void check_array_allocation(Checker& c, const Statement& s, DimItem& item);
+void check_erase(Checker& c, Statement& s);
+void check_metacommand(Checker& c, const Statement& s);
+// LBOUND and UBOUND: an array's name and an optional dimension.
+void check_bound_function(Checker& c, ExprPtr& e);

@@ -32,6 +32,8 @@ struct Symbol {
   SourcePosition at;    // first seen
   int32_t dimensions = 0;      // ARRAY: number of subscripts
   bool dimensioned = false;    // ARRAY: a DIM names it
+  bool dynamic = false;        // ARRAY: allocated when its DIM or REDIM runs, freed by ERASE
+  bool static_dim = false;     // ARRAY: a DIM with constant bounds made it static
   // FUNCTION
   std::vector<Symbol*> parameters;
   const Statement* definition = nullptr;

@@ -196,6 +196,12 @@ std::string function(Emitter& e, const Expr& x) {
     case KW_FRE:
       if (t0 == BasicType::STRING) return call("memory_free_string", arg(0));
       return call("memory_free_figure", whole(0));
+    case KW_LBOUND:
+    case KW_UBOUND: {
+      const Symbol* a = x.args[0]->symbol;
+      return "array_bound(" + a->cpp + ", " + (x.args.size() > 1 ? whole(1) : std::string("1")) + ", " +
+             (x.function == KW_UBOUND ? "1" : "0") + ", " + std::to_string(a->dimensioned ? 0 : a->dimensions) + ")";
+    }
     case KW_ENVIRON_S:
       if (t0 == BasicType::STRING) return call("environment_value", arg(0));
       return call("environment_entry", whole(0));

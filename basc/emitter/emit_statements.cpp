@@ -177,6 +177,8 @@ void emit_input(Emitter& e, const Statement& s) {
 
 void emit_dim(Emitter& e, const Statement& s) {
   for (const DimItem& item : s.dims) {
+    // REDIM gives the elements back and dimensions the array anew.
+    if (s.kind == StatementKind::REDIM && item.symbol) emit_line(e, "array_erase(" + item.symbol->cpp + ");");
     if (!item.is_array || !item.symbol) continue;
     std::string lower, upper;
     for (size_t d = 0; d < item.upper.size(); ++d) {
@@ -323,7 +325,18 @@ void emit_statement(Emitter& e, const Statement& s) {
     case StatementKind::PRINT: emit_print(e, s); break;
     case StatementKind::INPUT:
     case StatementKind::LINE_INPUT: emit_input(e, s); break;
-    case StatementKind::DIM: emit_dim(e, s); break;
+    case StatementKind::DIM:
+    case StatementKind::REDIM:
+      emit_dim(e, s);
+      break;
+    case StatementKind::ERASE:
+      for (const DimItem& item : s.dims) {
+        if (!item.symbol) continue;
+        const bool give_back = item.symbol->dynamic || e.program.dialect == Dialect::GW;
+        emit_line(e, std::string(give_back ? "array_erase(" : "array_clear(") + item.symbol->cpp + ");");
+      }
+      break;
+    case StatementKind::METACOMMAND: break;
     case StatementKind::READ: emit_read(e, s); break;
     case StatementKind::RESTORE: emit_line(e, "data_restore(" + std::to_string(s.data_index) + ");"); break;
     case StatementKind::SWAP: emit_swap(e, s); break;

@@ -33,7 +33,7 @@ bool keyword_is_unsupported_statement(Keyword k) {
     case KW_CALL: case KW_CALLS: case KW_SUB: case KW_FUNCTION: case KW_DECLARE: case KW_OPEN:
     case KW_CLOSE: case KW_WRITE: case KW_GET: case KW_PUT: case KW_LINE: case KW_CIRCLE:
     case KW_PSET: case KW_PRESET: case KW_DRAW: case KW_PAINT: case KW_PALETTE: case KW_PLAY:
-    case KW_SOUND: case KW_CHAIN: case KW_COMMON: case KW_SHELL: case KW_ERASE: case KW_REDIM:
+    case KW_SOUND: case KW_CHAIN: case KW_COMMON: case KW_SHELL:
     case KW_TYPE: case KW_RESUME: case KW_ERROR: case KW_FIELD: case KW_LSET: case KW_RSET:
     case KW_NAME: case KW_MKDIR: case KW_RMDIR: case KW_CHDIR: case KW_FILES: case KW_OUT:
     case KW_POKE: case KW_WAIT: case KW_TIMER: case KW_SHARED: case KW_STATIC:
@@ -142,6 +142,8 @@ void statement_dispatch(Parser& p, Statement& s) {
     case KW_KILL: p.next(); parse_kill(p, s); return;
     case KW_PCOPY: p.next(); parse_pcopy(p, s); return;
     case KW_ENVIRON: p.next(); parse_environ(p, s); return;
+    case KW_REDIM: p.next(); parse_redim(p, s); return;
+    case KW_ERASE: p.next(); parse_erase(p, s); return;
     case KW_KEY: p.next(); parse_key(p, s); return;
     case KW_CLEAR: p.next(); parse_clear(p, s); return;
     case KW_MID_S: parse_mid_assign(p, s); return;
@@ -227,6 +229,7 @@ ProgramTree parse_program(const SourceText& text, Diagnostics& diagnostics) {
     }
     size_t first_statement = tree.statements.size();
     parse_statement_list(p, tree.statements, false);
+    if (p.peek().kind == TokenKind::REMARK) parse_metacommand(p, p.peek(), tree.statements);
     if (p.peek().kind != TokenKind::END && p.peek().kind != TokenKind::REMARK && !p.failed)
       diagnostic_error(diagnostics, p.peek().at, "expected end of line, found " + token_describe(p.peek()));
     if (line_number >= 0 || !label.empty()) {

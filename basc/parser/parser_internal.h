@@ -95,6 +95,12 @@ void parse_pcopy(Parser& p, Statement& s);
 void parse_environ(Parser& p, Statement& s);
 void parse_key(Parser& p, Statement& s);
 void parse_clear(Parser& p, Statement& s);
+// parse_arrays.cpp
+void parse_redim(Parser& p, Statement& s);
+void parse_erase(Parser& p, Statement& s);
+// A comment that holds $DYNAMIC or $STATIC becomes a statement of its own in `out`;
+// $INCLUDE is reported.
+void parse_metacommand(Parser& p, const Token& remark, std::vector<Statement>& out);
 
 void parse_if(Parser& p, Statement& s);
 void parse_elseif(Parser& p, Statement& s);

@@ -171,6 +171,9 @@ enum class StatementKind : uint8_t {
   UNSUPPORTED,  // a statement of BASIC that this compiler does not take: keyword, text
   PCOPY,        // args[0] source page, args[1] target page
   ENVIRON,      // args[0]
+  REDIM,        // dims, all arrays
+  ERASE,        // dims: the arrays named, without bounds
+  METACOMMAND,  // name: "$DYNAMIC" or "$STATIC"
 };
 
 struct Statement {

@@ -89,6 +89,32 @@ void array_erase(BasicArray& a) {
   a.dimensions = 0;
 }
 
+void array_clear(BasicArray& a) {
+  if (error_pending() || a.dimensions == 0) return;
+  if (a.kind != ARRAY_STRING) {
+    std::memset(a.data, 0, size_t(a.count) * size_t(element_size(a.kind)));
+    return;
+  }
+  auto** strings = reinterpret_cast<BasicString**>(a.data);
+  for (int64_t i = 0; i < a.count; ++i) {
+    if (strings[i]->length == 0) continue;
+    string_release(strings[i]);
+    strings[i] = string_new(0, 0);
+  }
+}
+
+int32_t array_bound(const BasicArray& a, int32_t dimension, int32_t upper, int32_t implicit_dimensions) {
+  if (error_pending()) return 0;
+  const int32_t dimensions = a.dimensions != 0 ? a.dimensions : implicit_dimensions;
+  if (dimension < 1 || dimension > dimensions) {
+    error_raise(9);
+    return 0;
+  }
+  if (a.dimensions == 0) return upper ? 10 : ArrayBase;
+  const int32_t lower = a.lower[dimension - 1];
+  return upper ? lower + a.extent[dimension - 1] - 1 : lower;
+}
+
 void* array_element_slow(BasicArray& a, int32_t count, const int32_t* subscripts) {
   if (a.dimensions == 0 && !error_pending()) {
     int32_t lower[ARRAY_DIMENSIONS_MAX], upper[ARRAY_DIMENSIONS_MAX];

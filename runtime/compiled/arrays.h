@@ -29,8 +29,16 @@ void array_base_set(int32_t base);
 // cannot be had is error 7 (Out of memory).
 void array_dim(BasicArray& a, int32_t dimensions, const int32_t* lower, const int32_t* upper);
 
-// CLEAR (and ERASE): gives the array's elements back; the next use dimensions it anew.
+// CLEAR, and ERASE of a dynamic array: gives the array's elements back; the next use
+// dimensions it anew.
 void array_erase(BasicArray& a);
+// ERASE of a static array: every element 0 or empty, the bounds kept.
+void array_clear(BasicArray& a);
+// LBOUND (`upper` 0) and UBOUND (1) of a dimension from 1. An array not dimensioned yet that
+// its first use would dimension (`implicit_dimensions` subscripts, 0 for one that only a DIM
+// or REDIM dimensions) has the bounds that use would give it. A dimension it does not have,
+// or an array not dimensioned, is error 9.
+int32_t array_bound(const BasicArray& a, int32_t dimension, int32_t upper, int32_t implicit_dimensions);
 
 // The element at the subscripts, dimensioning an array used before any DIM. A wrong
 // subscript raises error 9 and gives a spare element of the array's kind, so that the

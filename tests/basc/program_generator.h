@@ -128,7 +128,9 @@ class Generator {
       case 10: return "SELECT CASE " + number(1) + "\nCASE 1, 2: " + statement(2) + "\nCASE 3 TO 5, IS > 9: " +
                       statement(2) + "\nCASE ELSE: " + statement(2) + "\nEND SELECT";
       case 11: return "GOSUB Sub" + std::to_string(gosubs_++);
-      case 12: return "READ " + numeric_variable() + ", " + string_variable() + ": RESTORE";
+      case 12:
+        if (chance(30)) return "REDIM R(" + number(1) + "): PRINT LBOUND(R); UBOUND(R, 1): ERASE R";
+        return "READ " + numeric_variable() + ", " + string_variable() + ": RESTORE";
       case 13: return "LOCATE " + std::to_string(pick(24) + 1) + ", " + std::to_string(pick(79) + 1) + ": COLOR " +
                       std::to_string(pick(16)) + ", " + std::to_string(pick(8)) + ": PCOPY 0, 1: ENVIRON \"X=\" + " + text(1);
       case 14: return "MID$(S$, 1, 2) = " + text(1) + ": ON (" + number(1) + ") GOSUB Sub" + std::to_string(gosubs_++);
