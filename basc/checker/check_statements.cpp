@@ -136,6 +136,11 @@ void check_statement(Checker& c, Statement& s) {
     case StatementKind::GOTO:
     case StatementKind::RESTORE:
       return;
+    case StatementKind::RUN:
+      // RUN clears what CLEAR clears, then starts again.
+      c.program.uses_clear = true;
+      if (s.jumps.empty()) c.program.runs_again = true;
+      return;
     case StatementKind::OPTION_BASE:
       if (!c.program.arrays.empty())
         check_error(c, s.at, "OPTION BASE must come before the program uses an array");

@@ -74,6 +74,7 @@ struct CheckedProgram {
   int32_t option_base = 0;
   int32_t gosub_sites = 0;
   bool uses_clear = false;  // CLEAR appears: the program gets a function that resets its variables
+  bool runs_again = false;  // RUN without a line: the program's first statement is a jump target
 };
 
 struct Diagnostics;

@@ -161,6 +161,7 @@ std::string emit_program(const CheckedProgram& program) {
   body.for_statements = e.for_statements;
   std::vector<size_t> region_starts{0};
   int32_t in_region = 0;
+  if (program.runs_again) emit_label(body, PROGRAM_START_LABEL);
   for (const Statement& s : program.tree.statements) {
     const int32_t weight = statement_weight(s);
     if (in_region > 0 && in_region + weight > REGION_STATEMENTS) {

@@ -274,8 +274,15 @@ void emit_statement(Emitter& e, const Statement& s) {
     case StatementKind::DEFTYPE:
     case StatementKind::OPTION_BASE:
     case StatementKind::KEY_DISPLAY:
+    case StatementKind::METACOMMAND:
     case StatementKind::UNSUPPORTED:
       emit_label_prologue(e, s);
+      return;
+    case StatementKind::RUN:
+      emit_label_prologue(e, s);
+      emit_line(e, "program_clear();");
+      emit_line(e, "data_restore(0);");
+      emit_line(e, jump(e, s.jumps.empty() ? std::string(PROGRAM_START_LABEL) : jump_label(*s.jumps[0].target)));
       return;
     case StatementKind::GOTO:
       emit_label_prologue(e, s);
@@ -336,7 +343,6 @@ void emit_statement(Emitter& e, const Statement& s) {
         emit_line(e, std::string(give_back ? "array_erase(" : "array_clear(") + item.symbol->cpp + ");");
       }
       break;
-    case StatementKind::METACOMMAND: break;
     case StatementKind::READ: emit_read(e, s); break;
     case StatementKind::RESTORE: emit_line(e, "data_restore(" + std::to_string(s.data_index) + ");"); break;
     case StatementKind::SWAP: emit_swap(e, s); break;

@@ -108,6 +108,8 @@ std::string emit_retry_point(Emitter& e);
 void emit_epilogue(Emitter& e, const Statement& s, const std::string& retry);
 // The C++ label of a jump target.
 std::string jump_label(const Statement& target);
+// The label before the program's first statement, where RUN starts again.
+constexpr const char* PROGRAM_START_LABEL = "program_start";
 // Whether some jump names the statement (its C++ label is emitted only then).
 bool statement_is_jump_target(const Emitter& e, const Statement& s);
 

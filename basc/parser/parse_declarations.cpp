@@ -147,6 +147,17 @@ void parse_restore(Parser& p, Statement& s) {
   if (parse_label_ref(p, target)) s.jumps.push_back(std::move(target));
 }
 
+void parse_run(Parser& p, Statement& s) {
+  s.kind = StatementKind::RUN;
+  if (p.at_statement_end()) return;
+  if (p.peek().kind == TokenKind::STRING) {
+    parse_error(p, p.peek().at, "RUN with a program's name is not supported: RUN starts this program again");
+    return;
+  }
+  LabelRef target;
+  if (parse_label_ref(p, target)) s.jumps.push_back(std::move(target));
+}
+
 void parse_def(Parser& p, Statement& s) {
   if (p.accept_keyword(KW_SEG)) {
     s.kind = StatementKind::DEF_SEG;

@@ -39,7 +39,7 @@ bool keyword_is_unsupported_statement(Keyword k) {
     case KW_POKE: case KW_WAIT: case KW_TIMER: case KW_SHARED: case KW_STATIC:
     case KW_LPRINT: case KW_SEEK: case KW_LOCK:
     case KW_UNLOCK: case KW_RESET: case KW_WINDOW: case KW_BLOAD: case KW_BSAVE:
-    case KW_IOCTL: case KW_RUN: case KW_TRON: case KW_TROFF: case KW_STRIG: case KW_PEN:
+    case KW_IOCTL: case KW_TRON: case KW_TROFF: case KW_STRIG: case KW_PEN:
     case KW_COM: case KW_UEVENT: case KW_AUTO: case KW_CONT: case KW_DELETE: case KW_EDIT:
     case KW_LIST: case KW_LLIST: case KW_LOAD: case KW_MERGE: case KW_NEW: case KW_RENUM:
     case KW_SAVE: case KW_MOTOR: case KW_SIGNAL:
@@ -144,6 +144,7 @@ void statement_dispatch(Parser& p, Statement& s) {
     case KW_ENVIRON: p.next(); parse_environ(p, s); return;
     case KW_REDIM: p.next(); parse_redim(p, s); return;
     case KW_ERASE: p.next(); parse_erase(p, s); return;
+    case KW_RUN: p.next(); parse_run(p, s); return;
     case KW_KEY: p.next(); parse_key(p, s); return;
     case KW_CLEAR: p.next(); parse_clear(p, s); return;
     case KW_MID_S: parse_mid_assign(p, s); return;

@@ -98,6 +98,7 @@ void parse_clear(Parser& p, Statement& s);
 // parse_arrays.cpp
 void parse_redim(Parser& p, Statement& s);
 void parse_erase(Parser& p, Statement& s);
+void parse_run(Parser& p, Statement& s);
 // A comment that holds $DYNAMIC or $STATIC becomes a statement of its own in `out`;
 // $INCLUDE is reported.
 void parse_metacommand(Parser& p, const Token& remark, std::vector<Statement>& out);

@@ -174,6 +174,7 @@ enum class StatementKind : uint8_t {
   REDIM,        // dims, all arrays
   ERASE,        // dims: the arrays named, without bounds
   METACOMMAND,  // name: "$DYNAMIC" or "$STATIC"
+  RUN,          // jumps[0] when a line is given
 };
 
 struct Statement {

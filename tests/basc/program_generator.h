@@ -133,7 +133,8 @@ class Generator {
         return "READ " + numeric_variable() + ", " + string_variable() + ": RESTORE";
       case 13: return "LOCATE " + std::to_string(pick(24) + 1) + ", " + std::to_string(pick(79) + 1) + ": COLOR " +
                       std::to_string(pick(16)) + ", " + std::to_string(pick(8)) + ": PCOPY 0, 1: ENVIRON \"X=\" + " + text(1);
-      case 14: return "MID$(S$, 1, 2) = " + text(1) + ": ON (" + number(1) + ") GOSUB Sub" + std::to_string(gosubs_++);
+      case 14: return "MID$(S$, 1, 2) = " + text(1) + ": ON (" + number(1) + ") GOSUB Sub" + std::to_string(gosubs_++) +
+                      (chance(10) ? ": IF X = 12345 THEN RUN" : "");
       default: return "INPUT \"q\"; " + numeric_variable() + ", " + string_variable();
     }
   }
