@@ -163,8 +163,9 @@ std::string emit_procedure_call(Emitter& e, const Expr& x) {
   for (size_t i = 0; i < x.args.size(); ++i) {
     const Argument a = argument(e, *p.parameters[i], *x.args[i], false);
     args += i ? ", " : "";
-    args += a.number_value ? "procedure_value<" + std::string(cpp_type(p.parameters[i]->type)) + ">(" + a.text + ")"
-                           : a.text;
+    // The value made a temporary of its own, whatever it is (an ordered call's variable too).
+    const std::string type = cpp_type(p.parameters[i]->type);
+    args += a.number_value ? "procedure_value<" + type + ">(" + type + "(" + a.text + "))" : a.text;
   }
   return x.symbol->cpp + "(" + args + ")";
 }
