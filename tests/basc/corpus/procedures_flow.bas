@@ -1,5 +1,6 @@
 ' Leaving procedures: EXIT SUB from inside loops, GOSUB within a SUB, a SUB called from a
-' FUNCTION, and END inside a SUB ending the whole program.
+' FUNCTION, a FUNCTION whose value is never assigned (0 or ""), and END inside a SUB
+' ending the whole program.
 DECLARE SUB Search (target%)
 DECLARE SUB Report ()
 DECLARE SUB Finish ()
@@ -8,6 +9,7 @@ FOR t% = 2 TO 8 STEP 3
 NEXT
 Report
 PRINT "TWICE"; Twice(21)
+PRINT "UNSET"; Unset(1); "["; Blank$; "]"; Unset(9)
 Finish
 PRINT "NOT REACHED"
 
@@ -34,6 +36,13 @@ END SUB
 FUNCTION Twice (n)
   Report
   Twice = n * 2
+END FUNCTION
+
+FUNCTION Unset (n)
+  IF n > 5 THEN Unset = n
+END FUNCTION
+
+FUNCTION Blank$
 END FUNCTION
 
 SUB Finish
