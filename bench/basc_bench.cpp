@@ -10,7 +10,8 @@
 //     under PC-BASIC (a GW-BASIC emulator) when it is installed. A program's time is its
 //     whole run less that of an empty compiled program (start-up and shut-down), the best of
 //     three. Counters: basic_ms, cxx_ms, ratio (BASIC over C++), pcbasic_ratio (PC-BASIC's
-//     time per step over the compiled program's).
+//     time per step over the compiled program's). A kernel of procedure calls also counts
+//     calls_per_s, the compiled program's calls per second.
 #include "basc/driver/front_end.h"
 #include "basc/driver/toolchain.h"
 #include "tests/basc/program_generator.h"
@@ -225,6 +226,24 @@ double kernel_read(int64_t rounds) {
   return t;
 }
 
+// The same recursion as the BASIC FUNCTION: one call per node of the tree of Fib(25).
+[[gnu::noinline]] int32_t fibonacci(int16_t n) { return n < 2 ? n : fibonacci(int16_t(n - 1)) + fibonacci(int16_t(n - 2)); }
+
+double kernel_recursion(int64_t rounds) {
+  volatile int16_t n = 25;
+  int64_t t = 0;
+  for (int64_t r = 0; r < rounds; ++r) t += fibonacci(n);
+  return double(t);
+}
+
+// The calls one round of a kernel of procedure calls makes: Fib(25) calls itself 242,785
+// times in all.
+struct KernelCalls {
+  const char* kernel;
+  double calls_per_round;
+};
+constexpr KernelCalls KERNEL_CALLS[] = {{"recursive_function", 242785}};
+
 std::vector<Kernel> kernels() {
   return {
       {"single_arithmetic",
@@ -253,6 +272,10 @@ std::vector<Kernel> kernels() {
        "10 FOR R% = 1 TO {R}: FOR I% = 1 TO 10000\n"
        "20 PRINT USING \"#####.## \\  \\ $$#,###.##\"; I% / 7; \"ab\"; I% * 3.5\n30 NEXT I%, R%\n40 SYSTEM\n",
        10, 0, kernel_using},
+      {"recursive_function",
+       "DECLARE FUNCTION Fib& (n%)\nFOR R% = 1 TO {R}: T& = Fib&(25): NEXT R%\nPRINT T&\nSYSTEM\n"
+       "FUNCTION Fib& (n%)\nIF n% < 2 THEN Fib& = n% ELSE Fib& = Fib&(n% - 1) + Fib&(n% - 2)\nEND FUNCTION\n",
+       40, 0, kernel_recursion},
   };
 }
 
@@ -290,6 +313,8 @@ void KernelBench(benchmark::State& state, const Kernel& k) {
   state.counters["basic_ms"] = basic * 1000;
   state.counters["cxx_ms"] = cxx * 1000;
   state.counters["ratio"] = basic / cxx;
+  for (const KernelCalls& c : KERNEL_CALLS)
+    if (std::string(c.kernel) == k.name) state.counters["calls_per_s"] = c.calls_per_round * double(k.rounds) / basic;
   if (k.pcbasic_rounds > 0 && access("/usr/bin/pcbasic", X_OK) == 0) {
     const std::string folder = work_folder();
     file_write(folder + "/pc_empty.bas", "10 SYSTEM\n");

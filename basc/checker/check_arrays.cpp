@@ -1,6 +1,6 @@
 // Static and dynamic arrays: a DIM with constant bounds makes a static array, unless
-// $DYNAMIC is in effect; a DIM with bounds known only when it runs, and every REDIM, make a
-// dynamic one. ERASE clears a static array's elements and gives a dynamic array's memory
+// $DYNAMIC is in effect or the array is a procedure's own; a DIM with bounds known only when
+// it runs, and every REDIM, make a dynamic one. ERASE clears a static array's elements and gives a dynamic array's memory
 // back (GW-BASIC gives every array's memory back). LBOUND and UBOUND name an array.
 #include "basc/checker/checker_internal.h"
 
@@ -37,7 +37,9 @@ void check_array_allocation(Checker& c, const Statement& s, DimItem& item) {
     if (item.lower[d] && !fold_constant(c, *item.lower[d], ignored)) constant = false;
     if (!fold_constant(c, *item.upper[d], ignored)) constant = false;
   }
-  if (c.dynamic_arrays || !constant) a->dynamic = true;
+  // A procedure's own array is made anew by each call, unless the procedure keeps it.
+  const bool local = c.procedure >= 0 && !c.program.procedures[size_t(c.procedure)].is_static && !a->kept;
+  if (c.dynamic_arrays || !constant || local) a->dynamic = true;
   else a->static_dim = true;
 }
 

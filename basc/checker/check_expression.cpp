@@ -212,6 +212,7 @@ void check_name(Checker& c, ExprPtr& e) {
       }
     }
   }
+  if (check_procedure_name(c, e, false)) return;
   if (name.size() > 2 && name.compare(0, 2, "FN") == 0) {
     const BasicType type = name_type(c, name, n.suffix, false);
     auto it = c.functions.find({name, type});
@@ -427,6 +428,7 @@ bool check_target(Checker& c, ExprPtr& e) {
     check_error(c, e->at, "expected a variable");
     return false;
   }
+  if (check_procedure_name(c, e, true)) return e->type != BasicType::NONE;
   if (e->text.size() > 2 && e->text.compare(0, 2, "FN") == 0) {
     check_error(c, e->at, "cannot assign to function " + e->text);
     return false;

@@ -41,6 +41,7 @@ std::string cpp_name(SymbolKind kind, const std::string& name, BasicType type) {
     case SymbolKind::VARIABLE: return base + tag;
     case SymbolKind::ARRAY: return base + tag + "Array";
     case SymbolKind::FUNCTION: return "Fn" + base + tag;
+    case SymbolKind::PROCEDURE: return "Proc" + base + tag;
     case SymbolKind::PARAMETER: {
       std::string lower = base;
       for (char& ch : lower) ch = char(std::tolower(uint8_t(ch)));
@@ -60,7 +61,7 @@ Symbol* scalar_symbol(Checker& c, const std::string& name, BasicType type, Sourc
   s.cpp = cpp_name(SymbolKind::VARIABLE, name, type);
   s.at = at;
   c.scalars[key] = &s;
-  c.program.variables.push_back(&s);
+  symbol_place(c, s);
   return &s;
 }
 
@@ -86,6 +87,6 @@ Symbol* array_symbol(Checker& c, const std::string& name, BasicType type, int32_
   s.at = at;
   s.dimensions = dimensions;
   c.arrays[key] = &s;
-  c.program.arrays.push_back(&s);
+  symbol_place(c, s);
   return &s;
 }

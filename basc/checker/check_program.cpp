@@ -65,6 +65,7 @@ struct Prepass {
             for (char l = r.first; l <= r.last; ++l) deftypes[size_t(l - 'A')] = s.deftype;
           break;
         case StatementKind::DEF_FN:
+        case StatementKind::DEF_FN_BLOCK:
           function(s);
           break;
         case StatementKind::DATA:
@@ -118,7 +119,21 @@ CheckedProgram check_program(ProgramTree tree, Dialect dialect, const std::strin
   Prepass pre{c, c.deftypes, {}};
   pre.walk(program.tree.statements);
   resolve_jumps(c, pre, program.tree.statements);
-  for (Statement& s : program.tree.statements) check_statement(c, s);
+  // The DEF types in force at each statement, for the procedures that stand there.
+  std::vector<std::array<BasicType, 26>> deftypes;
+  deftypes.reserve(program.tree.statements.size());
+  std::array<BasicType, 26> now = c.deftypes;
+  for (const Statement& s : program.tree.statements) {
+    if (s.kind == StatementKind::DEFTYPE)
+      for (const LetterRange& r : s.letters)
+        for (char l = r.first; l <= r.last; ++l) now[size_t(l - 'A')] = s.deftype;
+    deftypes.push_back(now);
+  }
+  procedures_find(c, deftypes);
+  procedure_jumps_check(c);
+  for (Statement& s : program.tree.statements)
+    if (s.procedure < 0) check_statement(c, s);
   check_blocks_closed(c);
+  procedures_check(c, deftypes);
   return program;
 }

@@ -44,6 +44,10 @@ void check_input(Checker& c, Statement& s) {
 }
 
 void check_dim(Checker& c, Statement& s) {
+  if (s.shared && c.procedure >= 0) {
+    check_error(c, s.at, "DIM SHARED stands only in the module's code");
+    return;
+  }
   for (DimItem& item : s.dims) {
     BasicType type = type_of_suffix(item.suffix);
     if (item.as_type != BasicType::NONE) {
@@ -68,6 +72,7 @@ void check_dim(Checker& c, Statement& s) {
     }
     if (!item.is_array) {
       item.symbol = scalar_symbol(c, item.name, type, item.at);
+      if (s.shared) c.shared_scalars[{item.name, type}] = item.symbol;
       continue;
     }
     bool ok = true;
@@ -83,6 +88,7 @@ void check_dim(Checker& c, Statement& s) {
     item.symbol = array_symbol(c, item.name, type, int32_t(item.upper.size()), item.at);
     item.symbol->dimensioned = true;
     check_array_allocation(c, s, item);
+    if (s.shared) c.shared_arrays[{item.name, type}] = item.symbol;
   }
 }
 
@@ -137,6 +143,10 @@ void check_statement(Checker& c, Statement& s) {
     case StatementKind::RESTORE:
       return;
     case StatementKind::RUN:
+      if (c.procedure >= 0) {
+        check_error(c, s.at, "RUN inside a SUB or FUNCTION is not supported: leave the procedure first");
+        return;
+      }
       // RUN clears what CLEAR clears, then starts again.
       c.program.uses_clear = true;
       if (s.jumps.empty()) c.program.runs_again = true;
@@ -251,6 +261,21 @@ void check_statement(Checker& c, Statement& s) {
       return;
     case StatementKind::UNSUPPORTED:
       check_error(c, s.at, "statement " + s.name + " is not supported");
+      return;
+    case StatementKind::SUB:
+    case StatementKind::FUNCTION:
+    case StatementKind::END_SUB:
+    case StatementKind::END_FUNCTION:
+    case StatementKind::DECLARE:
+    case StatementKind::CALL:
+    case StatementKind::SHARED:
+    case StatementKind::STATIC:
+    case StatementKind::EXIT_SUB:
+    case StatementKind::EXIT_FUNCTION:
+    case StatementKind::DEF_FN_BLOCK:
+    case StatementKind::END_DEF:
+    case StatementKind::EXIT_DEF:
+      check_procedure_statement(c, s);
       return;
   }
 }

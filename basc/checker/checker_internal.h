@@ -32,6 +32,12 @@ struct Checker {
   const std::vector<Symbol*>* parameters = nullptr;  // inside a DEF FN body
   int32_t statement_line = 0;
   bool dynamic_arrays = false;  // $DYNAMIC is in effect
+  // Procedures: each one's number by name, the one being checked (-1: the module's code),
+  // and the module's variables and arrays that DIM SHARED shares with every procedure.
+  std::map<std::string, int32_t> procedure_names;
+  int32_t procedure = -1;
+  std::map<std::pair<std::string, BasicType>, Symbol*> shared_scalars;
+  std::map<std::pair<std::string, BasicType>, Symbol*> shared_arrays;
 };
 
 void check_error(Checker& c, SourcePosition at, const std::string& message);
@@ -76,3 +82,21 @@ void check_erase(Checker& c, Statement& s);
 void check_metacommand(Checker& c, const Statement& s);
 // LBOUND and UBOUND: an array's name and an optional dimension.
 void check_bound_function(Checker& c, ExprPtr& e);
+
+// ---- Procedures (check_procedures.cpp) -----------------------------------------------------
+// Finds every procedure (after the prepass): its statements, symbol and parameters; reports
+// a procedure left open, nested, or unlike its DECLARE. `deftypes` holds, per statement of
+// the program's list, the DEF types in force where it stands.
+void procedures_find(Checker& c, const std::vector<std::array<BasicType, 26>>& deftypes);
+// A jump that leaves or enters a procedure is an error.
+void procedure_jumps_check(Checker& c);
+// Checks every procedure's statements in its own scope.
+void procedures_check(Checker& c, const std::vector<std::array<BasicType, 26>>& deftypes);
+// A symbol just made by scalar_symbol or array_symbol: a module variable, or a procedure's
+// local (named apart, and kept with the procedure, or with the module when STATIC).
+void symbol_place(Checker& c, Symbol& s);
+// The statements that concern procedures: CALL, DECLARE, SHARED, STATIC, SUB, END SUB, ...
+void check_procedure_statement(Checker& c, Statement& s);
+// A name that is a FUNCTION (or the FUNCTION being defined, as an assignment target):
+// resolves it and its arguments. False when the name is no procedure's.
+bool check_procedure_name(Checker& c, ExprPtr& e, bool target);

@@ -22,6 +22,7 @@ enum class SymbolKind : uint8_t {
   ARRAY,
   FUNCTION,   // DEF FN
   PARAMETER,  // of a DEF FN
+  PROCEDURE,  // a SUB or FUNCTION, or a DEF FN over several lines: `procedure` says which
 };
 
 struct Symbol {
@@ -37,6 +38,26 @@ struct Symbol {
   // FUNCTION
   std::vector<Symbol*> parameters;
   const Statement* definition = nullptr;
+  int32_t procedure = -1;  // PROCEDURE, and a FUNCTION over several lines: its record
+  bool kept = false;       // a procedure's STATIC variable or array: kept between calls
+};
+
+// A SUB, a FUNCTION, or a DEF FN over several lines. Its statements stand in the program's
+// list from `first` (SUB, FUNCTION, DEF FN) to `last` (END SUB, END FUNCTION, END DEF) and
+// carry its number. A SUB or FUNCTION sees the module's variables only through SHARED and
+// DIM SHARED; a DEF FN sees them all but its parameters.
+enum class ProcedureKind : uint8_t { SUB, FUNCTION, DEF_FN };
+
+struct Procedure {
+  ProcedureKind kind;
+  Symbol* symbol = nullptr;     // how calls name it (type: a FUNCTION's value)
+  const Statement* definition = nullptr;
+  size_t first = 0, last = 0;
+  bool is_static = false;       // STATIC: every local keeps its value between calls
+  std::vector<Symbol*> parameters;  // VARIABLE (by reference) or ARRAY symbols
+  std::vector<Symbol*> locals;      // variables and arrays made anew by each call
+  Symbol* result = nullptr;     // FUNCTION, DEF FN: the variable its name assigns to
+  std::vector<int32_t> gosub_sites;  // its GOSUBs' return points
 };
 
 // The constructs that span statements.
@@ -75,6 +96,7 @@ struct CheckedProgram {
   int32_t gosub_sites = 0;
   bool uses_clear = false;  // CLEAR appears: the program gets a function that resets its variables
   bool runs_again = false;  // RUN without a line: the program's first statement is a jump target
+  std::vector<Procedure> procedures;
 };
 
 struct Diagnostics;

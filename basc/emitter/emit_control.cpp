@@ -104,7 +104,8 @@ void emit_return(Emitter& e, const Statement& s) {
   const std::string retry = emit_retry_point(e);
   if (s.jumps.empty()) {
     e.returns_to_dispatch = true;
-    emit_line(e, "if (gosub_pop(&gosub_site)) return GosubReturns[gosub_site];");
+    if (e.procedure >= 0) emit_line(e, "if (gosub_pop(&gosub_site)) goto procedure_gosub_return;");
+    else emit_line(e, "if (gosub_pop(&gosub_site)) return GosubReturns[gosub_site];");
   } else if (s.jumps[0].target) {
     emit_line(e, "if (gosub_pop(&gosub_site)) " + jump(e, jump_label(*s.jumps[0].target)));
   }

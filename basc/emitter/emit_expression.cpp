@@ -225,6 +225,8 @@ std::string name(Emitter& e, const Expr& x) {
       for (const ExprPtr& a : x.args) args += (args.empty() ? "" : ", ") + emit_expression(e, *a);
       return s->cpp + "(" + args + ")";
     }
+    case SymbolKind::PROCEDURE:
+      return emit_procedure_call(e, x);
   }
   return "0";
 }
@@ -300,7 +302,9 @@ bool expression_may_fail(const Expr& x) {
     case ExprKind::STRING:
       return false;
     case ExprKind::NAME:
-      if (x.symbol && (x.symbol->kind == SymbolKind::ARRAY || x.symbol->kind == SymbolKind::FUNCTION)) return true;
+      if (x.symbol && (x.symbol->kind == SymbolKind::ARRAY || x.symbol->kind == SymbolKind::FUNCTION ||
+                       x.symbol->kind == SymbolKind::PROCEDURE))
+        return true;
       return false;
     case ExprKind::CONVERT:
       if (x.type == BasicType::DOUBLE || (x.type == BasicType::SINGLE && x.args[0]->type != BasicType::DOUBLE) ||
@@ -345,7 +349,8 @@ bool expression_may_fail(const Expr& x) {
 namespace {
 
 bool order_matters(const Expr& x) {
-  if (x.kind == ExprKind::NAME) return x.symbol && x.symbol->kind == SymbolKind::FUNCTION;
+  if (x.kind == ExprKind::NAME)
+    return x.symbol && (x.symbol->kind == SymbolKind::FUNCTION || x.symbol->kind == SymbolKind::PROCEDURE);
   if (x.kind != ExprKind::FUNCTION) return false;
   switch (x.function) {
     case KW_RND: case KW_INKEY_S: case KW_TIMER: case KW_DATE_S: case KW_TIME_S:

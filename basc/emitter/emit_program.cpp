@@ -135,7 +135,9 @@ void jumps_resolved(std::string& out, const std::string& text, size_t from, size
   out.append(text, at, to - at);
 }
 
-const char* array_kind(BasicType t) {
+}  // namespace
+
+const char* cpp_array_kind(BasicType t) {
   switch (t) {
     case BasicType::INTEGER: return "ARRAY_INTEGER";
     case BasicType::LONG: return "ARRAY_LONG";
@@ -144,8 +146,6 @@ const char* array_kind(BasicType t) {
     default: return "ARRAY_STRING";
   }
 }
-
-}  // namespace
 
 std::string emit_program(const CheckedProgram& program) {
   Emitter e(program);
@@ -163,6 +163,7 @@ std::string emit_program(const CheckedProgram& program) {
   int32_t in_region = 0;
   if (program.runs_again) emit_label(body, PROGRAM_START_LABEL);
   for (const Statement& s : program.tree.statements) {
+    if (s.procedure >= 0) continue;  // emitted with its procedure
     const int32_t weight = statement_weight(s);
     if (in_region > 0 && in_region + weight > REGION_STATEMENTS) {
       ++body.region;
@@ -208,7 +209,7 @@ std::string emit_program(const CheckedProgram& program) {
   }
   if (!program.arrays.empty()) {
     emit_line(e, "// Arrays, dimensioned by DIM or by their first use.", 0);
-    for (const Symbol* a : program.arrays) emit_line(e, "BasicArray " + a->cpp + "{" + array_kind(a->type) + "};", 0);
+    for (const Symbol* a : program.arrays) emit_line(e, "BasicArray " + a->cpp + "{" + cpp_array_kind(a->type) + "};", 0);
     emit_line(e, "", 0);
   }
   if (!string_selects.empty()) {
@@ -228,9 +229,13 @@ std::string emit_program(const CheckedProgram& program) {
     emit_line(e, "// DEF FN functions.", 0);
     for (const Symbol* f : program.functions)
       emit_line(e, std::string(cpp_type(f->type)) + " " + f->cpp + "(" + parameter_list(*f) + ");", 0);
-    for (const Symbol* f : program.functions) emit_function(e, *f);
     emit_line(e, "", 0);
   }
+  emit_procedure_prototypes(e);
+  if (program.uses_clear && !program.procedures.empty()) emit_line(e, "void program_clear();", 0);
+  for (const Symbol* f : program.functions)
+    if (f->procedure < 0) emit_function(e, *f);
+  emit_procedures(e);
 
   if (program.uses_clear) {
     emit_line(e, "// CLEAR: every variable back to 0 or \"\", every array undimensioned.", 0);

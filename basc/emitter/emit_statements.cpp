@@ -188,7 +188,9 @@ void emit_dim(Emitter& e, const Statement& s) {
     emit_line(e, "{");
     emit_line(e, "const int32_t lower[] = {" + lower + "};", 2);
     emit_line(e, "const int32_t upper[] = {" + upper + "};", 2);
-    emit_line(e, "array_dim(" + item.symbol->cpp + ", " + std::to_string(item.upper.size()) + ", lower, upper);", 2);
+    // A procedure's STATIC array is dimensioned by the first call's DIM only.
+    emit_line(e, std::string(item.symbol->kept ? "if (" + item.symbol->cpp + ".dimensions == 0) " : "") + "array_dim(" +
+                     item.symbol->cpp + ", " + std::to_string(item.upper.size()) + ", lower, upper);", 2);
     emit_line(e, "}");
   }
 }
@@ -265,6 +267,10 @@ void emit_statement(Emitter& e, const Statement& s) {
     const Digits number(s.line_number);
     emit_pieces(e, 1, {"// ", s.line_number >= 0 ? number.view : "", s.line_number >= 0 ? " " : "", s.label,
                        s.label.empty() ? "" : ": ", text});
+  }
+  if (statement_is_procedural(s.kind)) {
+    emit_procedure_statement(e, s);
+    return;
   }
   switch (s.kind) {
     case StatementKind::REM:

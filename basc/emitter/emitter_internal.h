@@ -44,6 +44,7 @@ struct Emitter {
   // return of the target's number to the dispatcher (see emit_program.cpp).
   int32_t region = 0;
   LabelRegions label_regions;  // label -> the region that defines it
+  int32_t procedure = -1;      // the procedure being emitted, -1 for the module's code
 };
 
 // The placeholder of a jump to a label (a whole C++ statement once resolved).
@@ -59,8 +60,9 @@ constexpr char JUMP_CLOSE = '\x02';
 std::string cpp_string(const std::string& bytes);
 // C++ literals of a numeric value of the type.
 std::string cpp_number(double value, float single, BasicType type);
-// The C++ type of a BASIC type.
+// The C++ type of a BASIC type, and the kind of an array of it.
 const char* cpp_type(BasicType t);
+const char* cpp_array_kind(BasicType t);
 // A comment line holding BASIC text (made safe for a // comment).
 std::string cpp_comment(const std::string& text);
 void emit_line(Emitter& e, const std::string& text, int32_t indent = 1);
@@ -114,3 +116,12 @@ constexpr const char* PROGRAM_START_LABEL = "program_start";
 bool statement_is_jump_target(const Emitter& e, const Statement& s);
 
 void emit_control(Emitter& e, const Statement& s);
+
+// ---- Procedures (emit_procedures.cpp) -------------------------------------------------------
+// The declarations of the SUBs and FUNCTIONs, and every procedure's definition.
+void emit_procedure_prototypes(Emitter& e);
+void emit_procedures(Emitter& e);
+// A FUNCTION's call in an expression.
+std::string emit_procedure_call(Emitter& e, const Expr& x);
+// CALL, EXIT SUB and the other statements of procedures.
+void emit_procedure_statement(Emitter& e, const Statement& s);

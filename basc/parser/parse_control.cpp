@@ -206,12 +206,14 @@ void parse_exit(Parser& p, Statement& s) {
     s.kind = StatementKind::EXIT_FOR;
   } else if (p.accept_keyword(KW_DO)) {
     s.kind = StatementKind::EXIT_DO;
-  } else if (p.at_keyword(KW_SUB) || p.at_keyword(KW_FUNCTION) || p.at_keyword(KW_DEF)) {
-    s.kind = StatementKind::UNSUPPORTED;
-    s.keyword = KW_EXIT;
-    s.name = "EXIT " + std::string(keyword_text(p.next().keyword));
+  } else if (p.accept_keyword(KW_SUB)) {
+    s.kind = StatementKind::EXIT_SUB;
+  } else if (p.accept_keyword(KW_FUNCTION)) {
+    s.kind = StatementKind::EXIT_FUNCTION;
+  } else if (p.accept_keyword(KW_DEF)) {
+    s.kind = StatementKind::EXIT_DEF;
   } else {
-    parse_expected(p, "FOR or DO");
+    parse_expected(p, "FOR, DO, SUB, FUNCTION or DEF");
   }
 }
 
@@ -270,8 +272,13 @@ void parse_end(Parser& p, Statement& s) {
     s.kind = StatementKind::END_IF;
   } else if (p.accept_keyword(KW_SELECT)) {
     s.kind = StatementKind::END_SELECT;
-  } else if (p.at_keyword(KW_SUB) || p.at_keyword(KW_FUNCTION) || p.at_keyword(KW_DEF) ||
-             p.at_keyword(KW_TYPE)) {
+  } else if (p.accept_keyword(KW_SUB)) {
+    s.kind = StatementKind::END_SUB;
+  } else if (p.accept_keyword(KW_FUNCTION)) {
+    s.kind = StatementKind::END_FUNCTION;
+  } else if (p.accept_keyword(KW_DEF)) {
+    s.kind = StatementKind::END_DEF;
+  } else if (p.at_keyword(KW_TYPE)) {
     s.kind = StatementKind::UNSUPPORTED;
     s.keyword = KW_END;
     s.name = "END " + std::string(keyword_text(p.next().keyword));

@@ -41,10 +41,7 @@ bool parse_as_type(Parser& p, BasicType& type) {
 
 void parse_dim(Parser& p, Statement& s) {
   s.kind = StatementKind::DIM;
-  if (p.at_keyword(KW_SHARED)) {
-    parse_error(p, p.peek().at, "DIM SHARED is not supported");
-    return;
-  }
+  s.shared = p.accept_keyword(KW_SHARED);
   for (;;) {
     const Token& t = p.peek();
     if (t.kind != TokenKind::NAME) {
@@ -204,7 +201,7 @@ void parse_def(Parser& p, Statement& s) {
     if (!expect_symbol(p, ')')) return;
   }
   if (!p.at_symbol('=')) {
-    parse_error(p, p.peek().at, "DEF FN over several lines is not supported");
+    s.kind = StatementKind::DEF_FN_BLOCK;
     return;
   }
   p.next();

@@ -197,6 +197,7 @@ ExprPtr parse_primary(Parser& p) {
         if (!nested.ok) return nullptr;
         ExprPtr inner = parse_expression(p);
         if (!inner || !expect_symbol(p, ')')) return nullptr;
+        inner->parenthesized = true;
         return inner;
       }
       break;

@@ -30,13 +30,13 @@ namespace {
 // Statements this compiler does not take. Each is reported by name, never skipped.
 bool keyword_is_unsupported_statement(Keyword k) {
   switch (k) {
-    case KW_CALL: case KW_CALLS: case KW_SUB: case KW_FUNCTION: case KW_DECLARE: case KW_OPEN:
+    case KW_CALLS: case KW_OPEN:
     case KW_CLOSE: case KW_WRITE: case KW_GET: case KW_PUT: case KW_LINE: case KW_CIRCLE:
     case KW_PSET: case KW_PRESET: case KW_DRAW: case KW_PAINT: case KW_PALETTE: case KW_PLAY:
     case KW_SOUND: case KW_CHAIN: case KW_COMMON: case KW_SHELL:
     case KW_TYPE: case KW_RESUME: case KW_ERROR: case KW_FIELD: case KW_LSET: case KW_RSET:
     case KW_NAME: case KW_MKDIR: case KW_RMDIR: case KW_CHDIR: case KW_FILES: case KW_OUT:
-    case KW_POKE: case KW_WAIT: case KW_TIMER: case KW_SHARED: case KW_STATIC:
+    case KW_POKE: case KW_WAIT: case KW_TIMER:
     case KW_LPRINT: case KW_SEEK: case KW_LOCK:
     case KW_UNLOCK: case KW_RESET: case KW_WINDOW: case KW_BLOAD: case KW_BSAVE:
     case KW_IOCTL: case KW_TRON: case KW_TROFF: case KW_STRIG: case KW_PEN:
@@ -78,6 +78,10 @@ void skip_to_statement_end(Parser& p) {
 void statement_dispatch(Parser& p, Statement& s) {
   const Token& t = p.peek();
   if (t.kind == TokenKind::NAME) {
+    if (t.suffix == 0 && p.sub_names.count(t.text) && !(p.peek(1).kind == TokenKind::SYMBOL && p.peek(1).symbol == '=')) {
+      parse_call_without_call(p, s);
+      return;
+    }
     parse_let(p, s);
     return;
   }
@@ -154,6 +158,12 @@ void statement_dispatch(Parser& p, Statement& s) {
     case KW_DEFSNG: p.next(); parse_deftype(p, s, BasicType::SINGLE); return;
     case KW_DEFDBL: p.next(); parse_deftype(p, s, BasicType::DOUBLE); return;
     case KW_DEFSTR: p.next(); parse_deftype(p, s, BasicType::STRING); return;
+    case KW_SUB: p.next(); parse_procedure(p, s, false); return;
+    case KW_FUNCTION: p.next(); parse_procedure(p, s, true); return;
+    case KW_DECLARE: p.next(); parse_declare(p, s); return;
+    case KW_CALL: p.next(); parse_call(p, s); return;
+    case KW_SHARED: p.next(); parse_shared_or_static(p, s, StatementKind::SHARED); return;
+    case KW_STATIC: p.next(); parse_shared_or_static(p, s, StatementKind::STATIC); return;
     default:
       parse_error(p, t.at, std::string(keyword_text(k)) + " cannot begin a statement");
       return;
@@ -206,7 +216,8 @@ void parse_statement_list(Parser& p, std::vector<Statement>& out, bool in_if) {
 ProgramTree parse_program(const SourceText& text, Diagnostics& diagnostics) {
   ProgramTree tree;
   tree.statements.reserve(text.lines.size() + text.lines.size() / 4);
-  Parser p{text, diagnostics, {}};
+  Parser p{text, diagnostics, {}, 0, false, 0, 0, {}};
+  procedure_names_find(p, text);
   for (int32_t line = 1; line <= int32_t(text.lines.size()); ++line) {
     lex_line_into(text, line, diagnostics, p.tokens);
     p.position = 0;

@@ -6,6 +6,7 @@
 #include "basc/parser/tree.h"
 #include "basc/source/diagnostics.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct Parser {
   // later stages walk the tree recursively, so both are bounded.
   int32_t nesting = 0;
   int32_t operators = 0;
+  // The SUBs the program defines or declares: such a name beginning a statement calls it.
+  std::set<std::string> sub_names;
 
   const Token& peek(size_t ahead = 0) const {
     size_t k = position + ahead;
@@ -133,5 +136,14 @@ void parse_randomize(Parser& p, Statement& s);
 void parse_mid_assign(Parser& p, Statement& s);
 void parse_const(Parser& p, Statement& s);
 void parse_deftype(Parser& p, Statement& s, BasicType type);
+// Procedures (parse_procedures.cpp): after SUB or FUNCTION; after DECLARE; after CALL; a
+// call without CALL at the SUB's name; SHARED and STATIC with their names.
+void parse_procedure(Parser& p, Statement& s, bool function);
+void parse_declare(Parser& p, Statement& s);
+void parse_call(Parser& p, Statement& s);
+void parse_call_without_call(Parser& p, Statement& s);
+void parse_shared_or_static(Parser& p, Statement& s, StatementKind kind);
+// Fills sub_names from every `SUB name` of the source, before the lines are parsed.
+void procedure_names_find(Parser& p, const SourceText& text);
 // AS type in DIM and its kind: INTEGER, LONG, SINGLE, DOUBLE, STRING.
 bool parse_as_type(Parser& p, BasicType& type);

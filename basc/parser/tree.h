@@ -56,6 +56,7 @@ struct Expr {
   std::string text;          // NAME: the name, upper case, without suffix; STRING: its bytes
   std::vector<ExprPtr> args; // operands, arguments, subscripts; a missing optional one is null
   Symbol* symbol = nullptr;  // checked: what a NAME refers to
+  bool parenthesized = false;  // written in parentheses of its own: a procedure gets a copy
 };
 
 ExprPtr expr_new(ExprKind kind, SourcePosition at);
@@ -175,7 +176,25 @@ enum class StatementKind : uint8_t {
   ERASE,        // dims: the arrays named, without bounds
   METACOMMAND,  // name: "$DYNAMIC" or "$STATIC"
   RUN,          // jumps[0] when a line is given
+  // Procedures. SUB, FUNCTION and DECLARE: name, suffix, parameters as dims (arrays with
+  // is_array and no bounds), is_static; DECLARE's keyword is SUB or FUNCTION.
+  SUB,
+  FUNCTION,
+  END_SUB,
+  END_FUNCTION,
+  DECLARE,
+  CALL,           // name, args (a whole array is a NAME with parentheses and no subscripts)
+  SHARED,         // dims
+  STATIC,         // dims
+  EXIT_SUB,
+  EXIT_FUNCTION,
+  DEF_FN_BLOCK,   // DEF FN over several lines: as DEF_FN without a body
+  END_DEF,
+  EXIT_DEF,
 };
+
+// The statements of procedures, SUB to EXIT DEF above.
+inline bool statement_is_procedural(StatementKind k) { return k >= StatementKind::SUB && k <= StatementKind::EXIT_DEF; }
 
 struct Statement {
   StatementKind kind = StatementKind::REM;
@@ -206,6 +225,10 @@ struct Statement {
   int32_t site = -1;         // checked: GOSUB, ON GOSUB: the number of its return point
   int32_t data_index = -1;   // checked: DATA: its first item; RESTORE: the item it goes back to
   Symbol* symbol = nullptr;  // checked: DEF FN's function
+  // Procedures.
+  bool is_static = false;    // SUB, FUNCTION: STATIC after the parameters
+  bool shared = false;       // DIM SHARED
+  int32_t procedure = -1;    // checked: the procedure it stands in, -1 for the module's code
 };
 
 struct ProgramTree {

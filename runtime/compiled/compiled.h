@@ -7,6 +7,7 @@
 #include "runtime/compiled/data.h"
 #include "runtime/compiled/memory_statements.h"
 #include "runtime/compiled/print_using_statement.h"
+#include "runtime/compiled/procedures.h"
 #include "runtime/compiled/statement_protocol.h"
 #include "runtime/compiled/statements.h"
 #include "runtime/errors/errors.h"

@@ -36,6 +36,7 @@ constexpr ErrorMessage ERROR_MESSAGES[] = {
     {25, "Device fault"},
     {26, "FOR without NEXT"},
     {27, "Out of paper"},
+    {28, "Out of stack space"},
     {29, "WHILE without WEND"},
     {30, "WEND without WHILE"},
     {33, "Duplicate label"},
@@ -83,7 +84,7 @@ constexpr ErrorMessage ERROR_MESSAGES[] = {
     {312, "Source and destination memory not initialized"},
     {313, "Source and destination memory have been freed"},
 };
-static_assert(std::size(ERROR_MESSAGES) == 68);
+static_assert(std::size(ERROR_MESSAGES) == 69);
 
 constexpr CriticalError CRITICAL_ERRORS[] = {
     {11, 11, "Critical Error", "Division by zero"},

@@ -85,8 +85,9 @@ struct TempListRecord {
 extern TempListRecord TempStringList;
 
 // The temporary-string mark: the current count of the temporaries list. The compiled
-// program reads it once on entry to the main program or a procedure.
-uint32_t string_temporary_mark();
+// program reads it once on entry to the main program and on every procedure call (hence
+// inline).
+inline uint32_t string_temporary_mark() { return TempStringList.count; }
 // The sweep's releasing part: releases every temporary registered at or above `mark`.
 void string_temporaries_release(uint32_t mark);
 // Statement-end sweep: releases every temporary registered at or above `mark` and returns

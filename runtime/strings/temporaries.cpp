@@ -41,8 +41,6 @@ BasicString* string_make_temporary(BasicString* s) {
   return s;
 }
 
-uint32_t string_temporary_mark() { return TempStringList.count; }
-
 void string_temporaries_release(uint32_t mark) {
   TempListRecord& list = TempStringList;
   if (mark < 1) mark = 1;  // the sentinel is not a temporary

@@ -1,7 +1,8 @@
 // Random BASIC programs that are right by construction: statements of every form the
 // compiler takes, over expressions of the right types built from literals, variables,
-// array elements, functions and operators. The front end must accept each, and the C++ it
-// makes must compile. Seeded, so that a failure can be replayed.
+// array elements, functions and operators, with SUB and FUNCTION procedures called in
+// statements and expressions. The front end must accept each, and the C++ it makes must
+// compile. Seeded, so that a failure can be replayed.
 #pragma once
 
 #include <random>
@@ -19,9 +20,11 @@ class Generator {
   std::string program(int statements) {
     std::string out = "DIM A(20), B$(20), M%(5, 5)\nDEF FNF(X) = X * 2 + 1\nDEF FNS$(S$) = S$ + \"!\"\n";
     out += "DATA 1, 2.5, \"three\", four, -5\n";
+    out += "DIM SHARED HITS AS LONG\nDEF FNMAX (P, Q)\nFNMAX = P\nIF Q > P THEN FNMAX = Q: EXIT DEF\nEND DEF\n";
     for (int i = 0; i < statements; ++i) out += statement(0) + "\n";
     out += "END\n";
     for (int g = 0; g < gosubs_; ++g) out += "Sub" + std::to_string(g) + ": " + statement(2) + ": RETURN\n";
+    out += procedures();
     return out;
   }
 
@@ -44,6 +47,23 @@ class Generator {
     }
   }
 
+  // The procedures the statements call; their bodies hold statements of their own, over
+  // their own locals.
+  std::string procedures() {
+    std::string out = "SUB Twice (N, T$)\n" + statement(1) + "\nN = N * 2: T$ = T$ + \"x\": HITS = HITS + 1\n";
+    out += "IF N > 100 THEN EXIT SUB\n" + statement(1) + "\nEND SUB\n";
+    out += "FUNCTION Half# (V#, K%) STATIC\nCALLS% = CALLS% + 1\n" + statement(1) + "\nHalf# = V# / 2 + K%\nEND FUNCTION\n";
+    out += "FUNCTION Tag$ (S$)\nSHARED X\nSTATIC SEEN\nSEEN = SEEN + 1\nTag$ = S$ + STR$(X + SEEN)\nEND FUNCTION\n";
+    out += "SUB Fill (V(), N%)\nFOR K% = 0 TO 5: V(K%) = N% + K% + FNMAX(K%, N%): NEXT\nEND SUB\n";
+    return out;
+  }
+
+  // A SINGLE argument passed by reference, or a value passed as a copy.
+  std::string single_argument() {
+    static const char* places[] = {"X", "COUNT", "A(I%)", "total.sum!"};
+    return chance(50) ? places[pick(4)] : "(" + number(1) + ")";
+  }
+
   std::string numeric_variable() {
     static const char* names[] = {"X", "Y%", "Z&", "W#", "COUNT", "total.sum!", "A(I%)", "M%(1, J%)", "I%", "J%"};
     return names[pick(10)];
@@ -56,7 +76,7 @@ class Generator {
 
   std::string number(int depth) {
     if (depth > depth_) return chance(50) ? number_literal() : numeric_variable();
-    switch (pick(12)) {
+    switch (pick(13)) {
       case 0: case 1: return number_literal();
       case 2: case 3: return numeric_variable();
       case 4: {
@@ -82,7 +102,8 @@ class Generator {
         return f[pick(7)];
       }
       case 10: return "(" + text(depth + 1) + " < " + text(depth + 1) + ")";
-      default: return "PEEK(" + std::to_string(pick(100)) + ")";
+      case 11: return "PEEK(" + std::to_string(pick(100)) + ")";
+      default: return "Half#((" + number(depth + 1) + "), (" + number(depth + 1) + "))";
     }
   }
 
@@ -95,8 +116,8 @@ class Generator {
       case 4: return "LEFT$(" + text(depth + 1) + ", " + number(depth + 1) + ")";
       case 5: return "MID$(" + text(depth + 1) + ", " + number(depth + 1) + ", " + number(depth + 1) + ")";
       case 6: {
-        static const char* f[] = {"UCASE$", "LCASE$", "LTRIM$", "RTRIM$", "FNS$"};
-        return std::string(f[pick(5)]) + "(" + text(depth + 1) + ")";
+        static const char* f[] = {"UCASE$", "LCASE$", "LTRIM$", "RTRIM$", "FNS$", "Tag$"};
+        return std::string(f[pick(6)]) + "(" + text(depth + 1) + ")";
       }
       case 7: {
         static const char* f[] = {"CHR$", "STR$", "HEX$", "OCT$", "SPACE$"};
@@ -109,7 +130,7 @@ class Generator {
   }
 
   std::string statement(int depth) {
-    switch (pick(depth > 2 ? 4 : depth > 0 ? 6 : 16)) {
+    switch (pick(depth > 2 ? 4 : depth > 0 ? 6 : 18)) {
       case 0: return numeric_variable() + " = " + number(0);
       case 1: return string_variable() + " = " + text(0);
       case 2: return "PRINT " + number(0) + (chance(50) ? "; " : ", ") + text(0) + (chance(30) ? ";" : "");
@@ -135,6 +156,8 @@ class Generator {
                       std::to_string(pick(16)) + ", " + std::to_string(pick(8)) + ": PCOPY 0, 1: ENVIRON \"X=\" + " + text(1);
       case 14: return "MID$(S$, 1, 2) = " + text(1) + ": ON (" + number(1) + ") GOSUB Sub" + std::to_string(gosubs_++) +
                       (chance(10) ? ": IF X = 12345 THEN RUN" : "");
+      case 15: return "CALL Twice(" + single_argument() + ", " + (chance(50) ? string_variable() : text(1)) + ")";
+      case 16: return "Fill A(), (" + number(1) + "): Twice " + single_argument() + ", (" + string_variable() + ")";
       default: return "INPUT \"q\"; " + numeric_variable() + ", " + string_variable();
     }
   }
