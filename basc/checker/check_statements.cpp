@@ -252,5 +252,10 @@ void check_statement(Checker& c, Statement& s) {
     case StatementKind::UNSUPPORTED:
       check_error(c, s.at, "statement " + s.name + " is not supported");
       return;
+    case StatementKind::ON_ERROR:
+    case StatementKind::RESUME:
+    case StatementKind::ERROR_RAISE:
+      check_error_handling(c, s);
+      return;
   }
 }

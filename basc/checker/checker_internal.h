@@ -76,3 +76,5 @@ void check_erase(Checker& c, Statement& s);
 void check_metacommand(Checker& c, const Statement& s);
 // LBOUND and UBOUND: an array's name and an optional dimension.
 void check_bound_function(Checker& c, ExprPtr& e);
+// ON ERROR, RESUME, ERROR (check_errors.cpp).
+void check_error_handling(Checker& c, Statement& s);

@@ -75,6 +75,7 @@ struct CheckedProgram {
   int32_t gosub_sites = 0;
   bool uses_clear = false;  // CLEAR appears: the program gets a function that resets its variables
   bool runs_again = false;  // RUN without a line: the program's first statement is a jump target
+  bool error_handler = false;  // ON ERROR GOTO a line appears: statements are numbered for RESUME
 };
 
 struct Diagnostics;

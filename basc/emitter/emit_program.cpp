@@ -179,6 +179,18 @@ std::string emit_program(const CheckedProgram& program) {
   std::vector<int32_t> gosub_returns;
   for (int32_t k = 0; k < program.gosub_sites; ++k)
     gosub_returns.push_back(entry_of(entries, body.label_regions, std::string("gosub_return_") + std::to_string(k)));
+  // With an error handler: each ON ERROR's target and each site's two points are entries.
+  std::vector<int32_t> handler_entries, site_retries, site_nexts, site_lines;
+  if (program.error_handler) {
+    for (const std::string& label : body.handler_labels)
+      handler_entries.push_back(entry_of(entries, body.label_regions, label));
+    site_lines = body.site_lines;
+    site_lines.resize(size_t(body.statement_count) + 1, 0);
+    for (int32_t k = 0; k <= body.statement_count; ++k) {
+      site_retries.push_back(k == 0 ? 0 : entry_of(entries, body.label_regions, "retry_" + std::to_string(k)));
+      site_nexts.push_back(k == 0 ? 0 : entry_of(entries, body.label_regions, "next_" + std::to_string(k)));
+    }
+  }
   entries_find(body.out, region_starts, body.label_regions, entries);
 
   std::vector<int32_t> string_selects;
@@ -254,8 +266,13 @@ std::string emit_program(const CheckedProgram& program) {
   if (!program.data.empty()) emit_line(e, "data_table_set(ProgramData, " + std::to_string(program.data.size()) + ");");
   if (program.option_base != 0) emit_line(e, "array_base_set(" + std::to_string(program.option_base) + ");");
   emit_line(e, "if (HandlerEntry) {");
-  emit_line(e, "HandlerEntry = 0;", 2);
-  emit_line(e, "platform_exit(99);  // the program has no ON ERROR handler", 2);
+  if (program.error_handler) {
+    emit_line(e, "error_handler_begin();  // the statement being serviced goes to the handler", 2);
+    emit_line(e, "return;", 2);
+  } else {
+    emit_line(e, "HandlerEntry = 0;", 2);
+    emit_line(e, "platform_exit(99);  // the program has no ON ERROR handler", 2);
+  }
   emit_line(e, "}");
   emit_line(e, "chain_receive();");
   emit_line(e, "}", 0);
@@ -270,6 +287,12 @@ std::string emit_program(const CheckedProgram& program) {
     emit_line(e, "static const int32_t GosubReturns[] = {" + table + "0};", 0);
     emit_line(e, "", 0);
   }
+  if (program.error_handler) emit_error_tables(e, handler_entries, site_retries, site_nexts, site_lines);
+  // Where the program's text ends: a handler still running there never resumed.
+  const std::string text_end =
+      program.error_handler && !program.tree.statements.empty()
+          ? "error_no_resume_check(" + std::to_string(program.tree.statements.back().at.line) + "); end_statement();"
+          : "end_statement();";
   for (int32_t r = 0; r < regions; ++r) {
     emit_line(e, "// The statements, region " + std::to_string(r) + ": entered at its start (0) or at one of its labels.", 0);
     emit_line(e, "int32_t region_" + std::to_string(r) + "(int32_t entry) {", 0);
@@ -289,7 +312,7 @@ std::string emit_program(const CheckedProgram& program) {
       emit_line(e, "return " + std::to_string((r + 1) << 16) + ";  // on into region " + std::to_string(r + 1));
     } else {
       emit_line(e, "// The end of the program's text is its END.");
-      emit_line(e, "end_statement();");
+      emit_line(e, text_end);
     }
     emit_line(e, "}", 0);
     emit_line(e, "", 0);
@@ -301,7 +324,7 @@ std::string emit_program(const CheckedProgram& program) {
   emit_line(e, "switch (target >> 16) {", 2);
   for (int32_t r = 0; r < regions; ++r)
     emit_line(e, "case " + std::to_string(r) + ": target = region_" + std::to_string(r) + "(target & 0xFFFF); break;", 3);
-  emit_line(e, "default: end_statement();", 3);
+  emit_line(e, "default: " + text_end, 3);
   emit_line(e, "}", 2);
   emit_line(e, "}");
   emit_line(e, "}", 0);
@@ -313,6 +336,7 @@ std::string emit_program(const CheckedProgram& program) {
   emit_line(e, "void run_program(int32_t) {", 0);
   emit_line(e, "program_prepare();");
   emit_line(e, "basic::program_enter();");
+  if (program.error_handler) emit_line(e, "if (HandlerJump) return;  // entered for the handler: back to the statement");
   emit_line(e, "basic::program_run();");
   emit_line(e, "}", 0);
   return std::move(e.out);

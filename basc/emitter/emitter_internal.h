@@ -44,6 +44,11 @@ struct Emitter {
   // return of the target's number to the dispatcher (see emit_program.cpp).
   int32_t region = 0;
   LabelRegions label_regions;  // label -> the region that defines it
+  // A program with an error handler numbers its retry points as sites (see emit_errors.cpp):
+  // per site, ERL's value there (the nearest line number above it, 0 for none).
+  std::vector<int32_t> site_lines;
+  int32_t erl_line = 0;                     // the nearest line number emitted so far
+  std::vector<std::string> handler_labels;  // per ON ERROR GOTO: its target's label
 };
 
 // The placeholder of a jump to a label (a whole C++ statement once resolved).
@@ -114,3 +119,19 @@ constexpr const char* PROGRAM_START_LABEL = "program_start";
 bool statement_is_jump_target(const Emitter& e, const Statement& s);
 
 void emit_control(Emitter& e, const Statement& s);
+
+// ---- Error handling (emit_errors.cpp) ------------------------------------------------------
+// With a handler in the program, each retry point is a site the dispatcher can enter
+// (retry_N) with a point after it (next_N) where RESUME NEXT goes on.
+void error_site_define(Emitter& e, const std::string& retry);
+// What a statement's event test does when it must: retry, or (with a handler) hand its site
+// to the program, which goes to the handler or back to the site.
+std::string error_site_action(const Emitter& e, const std::string& retry);
+// RESUME NEXT's point of the site whose retry point is `retry` (nothing without a handler).
+void emit_site_next(Emitter& e, const std::string& retry);
+// ON ERROR GOTO, RESUME, ERROR.
+void emit_error_statement(Emitter& e, const Statement& s);
+// The handler's targets, the sites' entries and lines, and error_site, which goes to the
+// handler: before the regions, which use them.
+void emit_error_tables(Emitter& e, const std::vector<int32_t>& handlers, const std::vector<int32_t>& retries,
+                       const std::vector<int32_t>& nexts, const std::vector<int32_t>& lines);

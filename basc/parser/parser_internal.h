@@ -118,6 +118,10 @@ void parse_exit(Parser& p, Statement& s);
 void parse_select(Parser& p, Statement& s);
 void parse_case(Parser& p, Statement& s);
 void parse_end(Parser& p, Statement& s);
+// The error-handling statements (parse_errors.cpp); parse_on_error starts after ON ERROR.
+void parse_on_error(Parser& p, Statement& s);
+void parse_resume(Parser& p, Statement& s);
+void parse_error_statement(Parser& p, Statement& s);
 // A line number or label after GOTO, GOSUB, THEN, ELSE, RESTORE, RETURN.
 bool parse_label_ref(Parser& p, LabelRef& out);
 

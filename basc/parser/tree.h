@@ -175,6 +175,10 @@ enum class StatementKind : uint8_t {
   ERASE,        // dims: the arrays named, without bounds
   METACOMMAND,  // name: "$DYNAMIC" or "$STATIC"
   RUN,          // jumps[0] when a line is given
+  // Error handling.
+  ON_ERROR,     // ON ERROR GOTO jumps[0]; no jump: ON ERROR GOTO 0
+  RESUME,       // RESUME jumps[0]; keyword KW_NEXT: RESUME NEXT; neither: RESUME (0)
+  ERROR_RAISE,  // ERROR args[0]
 };
 
 struct Statement {

@@ -22,6 +22,7 @@ class Generator {
     for (int i = 0; i < statements; ++i) out += statement(0) + "\n";
     out += "END\n";
     for (int g = 0; g < gosubs_; ++g) out += "Sub" + std::to_string(g) + ": " + statement(2) + ": RETURN\n";
+    out += "Trap: PRINT ERR; ERL: IF ERR = 5 THEN RESUME ELSE IF ERR > 200 THEN RESUME Trap ELSE RESUME NEXT\n";
     return out;
   }
 
@@ -109,7 +110,7 @@ class Generator {
   }
 
   std::string statement(int depth) {
-    switch (pick(depth > 2 ? 4 : depth > 0 ? 6 : 16)) {
+    switch (pick(depth > 2 ? 4 : depth > 0 ? 6 : 18)) {
       case 0: return numeric_variable() + " = " + number(0);
       case 1: return string_variable() + " = " + text(0);
       case 2: return "PRINT " + number(0) + (chance(50) ? "; " : ", ") + text(0) + (chance(30) ? ";" : "");
@@ -135,6 +136,8 @@ class Generator {
                       std::to_string(pick(16)) + ", " + std::to_string(pick(8)) + ": PCOPY 0, 1: ENVIRON \"X=\" + " + text(1);
       case 14: return "MID$(S$, 1, 2) = " + text(1) + ": ON (" + number(1) + ") GOSUB Sub" + std::to_string(gosubs_++) +
                       (chance(10) ? ": IF X = 12345 THEN RUN" : "");
+      case 15: return chance(20) ? "ON ERROR GOTO 0" : "ON ERROR GOTO Trap";
+      case 16: return "ERROR " + (chance(50) ? std::to_string(pick(255) + 1) : number(1)) + ": PRINT ERR, ERL";
       default: return "INPUT \"q\"; " + numeric_variable() + ", " + string_variable();
     }
   }
