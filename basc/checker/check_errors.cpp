@@ -1,5 +1,6 @@
-// The error-handling statements: ERROR's number, and whether the program has a handler
-// (then the emitter numbers every statement that can fail, for RESUME).
+// The error-handling and timer-trap statements: ERROR's and ON TIMER's numbers, and whether
+// the program has an error handler or a timer trap (then the emitter numbers every
+// statement that can fail or be interrupted, for RESUME and for the trap's RETURN).
 #include "basc/checker/checker_internal.h"
 
 void check_error_handling(Checker& c, Statement& s) {
@@ -9,6 +10,10 @@ void check_error_handling(Checker& c, Statement& s) {
       return;
     case StatementKind::ERROR_RAISE:
       check_numeric(c, s.args[0]);
+      return;
+    case StatementKind::ON_TIMER:
+      check_numeric(c, s.args[0]);
+      if (!s.jumps.empty()) c.program.timer_trap = true;
       return;
     default:  // RESUME: its label is resolved with the other jumps
       return;

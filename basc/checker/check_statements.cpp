@@ -255,6 +255,8 @@ void check_statement(Checker& c, Statement& s) {
     case StatementKind::ON_ERROR:
     case StatementKind::RESUME:
     case StatementKind::ERROR_RAISE:
+    case StatementKind::ON_TIMER:
+    case StatementKind::TIMER_SWITCH:
       check_error_handling(c, s);
       return;
   }

@@ -22,7 +22,7 @@ std::string list(const std::vector<int32_t>& values) {
 }  // namespace
 
 void error_site_define(Emitter& e, const std::string& retry) {
-  if (!e.program.error_handler) return;
+  if (!e.program.has_sites()) return;
   e.label_regions[retry] = e.region;
   const auto site = size_t(e.statement_count);
   if (e.site_lines.size() <= site) e.site_lines.resize(site + 1, 0);
@@ -30,13 +30,18 @@ void error_site_define(Emitter& e, const std::string& retry) {
 }
 
 std::string error_site_action(const Emitter& e, const std::string& retry) {
-  if (!e.program.error_handler) return "goto " + retry + ";";
+  if (!e.program.has_sites()) return "goto " + retry + ";";
   return "return error_site(" + std::string(site_number(retry)) + ");";
 }
 
 void emit_site_next(Emitter& e, const std::string& retry) {
-  if (!e.program.error_handler) return;
+  if (!e.program.has_sites()) return;
   emit_label(e, "next_" + std::string(site_number(retry)));
+}
+
+void emit_site_continue(Emitter& e, const std::string& retry) {
+  if (!e.program.has_sites()) return;
+  emit_label(e, "cont_" + std::string(site_number(retry)));
 }
 
 void emit_error_statement(Emitter& e, const Statement& s) {
@@ -73,23 +78,35 @@ void emit_error_statement(Emitter& e, const Statement& s) {
   emit_epilogue(e, s, retry);
 }
 
-void emit_error_tables(Emitter& e, const std::vector<int32_t>& handlers, const std::vector<int32_t>& retries,
-                       const std::vector<int32_t>& nexts, const std::vector<int32_t>& lines) {
+void emit_error_tables(Emitter& e, const SiteTables& t) {
   emit_line(e, "// The error handler: where each ON ERROR GOTO goes, and per site (a statement that can", 0);
   emit_line(e, "// fail) where RESUME and RESUME NEXT go on and what ERL says there.", 0);
   emit_line(e, "static int32_t ErrorHandlerTarget = 0;", 0);
-  emit_line(e, "static const int32_t HandlerTargets[] = {" + list(handlers) + "};", 0);
-  emit_line(e, "static const int32_t SiteRetry[] = {" + list(retries) + "};", 0);
-  emit_line(e, "static const int32_t SiteNext[] = {" + list(nexts) + "};", 0);
-  emit_line(e, "static const int32_t SiteLines[] = {" + list(lines) + "};", 0);
+  emit_line(e, "static const int32_t HandlerTargets[] = {" + list(t.handlers) + "};", 0);
+  emit_line(e, "static const int32_t SiteRetry[] = {" + list(t.retries) + "};", 0);
+  emit_line(e, "static const int32_t SiteNext[] = {" + list(t.nexts) + "};", 0);
+  emit_line(e, "static const int32_t SiteLines[] = {" + list(t.lines) + "};", 0);
+  emit_line(e, "// The timer trap's handlers, by the number each ON TIMER gives (from 1).", 0);
+  emit_line(e, "static const int32_t TrapTargets[] = {0, " + list(t.traps) + "};", 0);
   emit_line(e, "", 0);
-  emit_line(e, "// A site whose statement must go on elsewhere: to the handler the run-time entered the", 0);
-  emit_line(e, "// program for, or back to its start.", 0);
+  emit_line(e, "// A site whose statement must go on elsewhere: to the error handler the run-time entered", 0);
+  emit_line(e, "// the program for, to a trap's handler (as a GOSUB from the statement's end), or back", 0);
+  emit_line(e, "// to its start.", 0);
   emit_line(e, "static int32_t error_site(int32_t site) {", 0);
-  emit_line(e, "if (!error_handler_taken()) return SiteRetry[site];");
-  emit_line(e, "ResumeSite = site;");
-  emit_line(e, "ErlValue = SiteLines[site];");
-  emit_line(e, "return ErrorHandlerTarget;");
+  emit_line(e, "if (error_handler_taken()) {");
+  emit_line(e, "ResumeSite = site;", 2);
+  emit_line(e, "ErlValue = SiteLines[site];", 2);
+  emit_line(e, "return ErrorHandlerTarget;", 2);
+  emit_line(e, "}");
+  emit_line(e, "const int32_t trap = trap_taken();");
+  emit_line(e, "if (trap != 0 && gosub_push(" + std::to_string(e.program.gosub_sites) + " + site)) return TrapTargets[trap];");
+  emit_line(e, "return SiteRetry[site];");
+  emit_line(e, "}", 0);
+  emit_line(e, "", 0);
+  emit_line(e, "// A RETURN's target; a trap handler's RETURN lets its timer fire again.", 0);
+  emit_line(e, "static int32_t gosub_return(int32_t site) {", 0);
+  emit_line(e, "if (site >= " + std::to_string(e.program.gosub_sites) + ") timer_trap_return();");
+  emit_line(e, "return GosubReturns[site];");
   emit_line(e, "}", 0);
   emit_line(e, "", 0);
 }

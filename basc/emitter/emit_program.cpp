@@ -180,15 +180,21 @@ std::string emit_program(const CheckedProgram& program) {
   for (int32_t k = 0; k < program.gosub_sites; ++k)
     gosub_returns.push_back(entry_of(entries, body.label_regions, std::string("gosub_return_") + std::to_string(k)));
   // With an error handler: each ON ERROR's target and each site's two points are entries.
-  std::vector<int32_t> handler_entries, site_retries, site_nexts, site_lines;
-  if (program.error_handler) {
+  // With a timer trap, each site's point where the trap's RETURN goes on is a GOSUB return.
+  SiteTables sites;
+  if (program.has_sites()) {
     for (const std::string& label : body.handler_labels)
-      handler_entries.push_back(entry_of(entries, body.label_regions, label));
-    site_lines = body.site_lines;
-    site_lines.resize(size_t(body.statement_count) + 1, 0);
+      sites.handlers.push_back(entry_of(entries, body.label_regions, label));
+    for (const std::string& label : body.trap_labels) sites.traps.push_back(entry_of(entries, body.label_regions, label));
+    sites.lines = body.site_lines;
+    sites.lines.resize(size_t(body.statement_count) + 1, 0);
     for (int32_t k = 0; k <= body.statement_count; ++k) {
-      site_retries.push_back(k == 0 ? 0 : entry_of(entries, body.label_regions, "retry_" + std::to_string(k)));
-      site_nexts.push_back(k == 0 ? 0 : entry_of(entries, body.label_regions, "next_" + std::to_string(k)));
+      const std::string n = std::to_string(k);
+      sites.retries.push_back(k == 0 ? 0 : entry_of(entries, body.label_regions, "retry_" + n));
+      sites.nexts.push_back(k == 0 ? 0 : entry_of(entries, body.label_regions, "next_" + n));
+      if (!program.timer_trap) continue;
+      const bool in_branch = body.label_regions.count("cont_" + n) != 0;
+      gosub_returns.push_back(k == 0 ? 0 : entry_of(entries, body.label_regions, (in_branch ? "cont_" : "next_") + n));
     }
   }
   entries_find(body.out, region_starts, body.label_regions, entries);
@@ -278,7 +284,7 @@ std::string emit_program(const CheckedProgram& program) {
   emit_line(e, "}", 0);
   emit_line(e, "", 0);
 
-  if (!body.hidden.empty() || program.gosub_sites > 0 || body.returns_to_dispatch) {
+  if (!body.hidden.empty() || program.gosub_sites > 0 || body.returns_to_dispatch || program.has_sites()) {
     emit_line(e, "// What the statements keep between them: loop limits, choices, ordered calls, GOSUB.", 0);
     for (const std::string& h : body.hidden) emit_line(e, "static " + h, 0);
     emit_line(e, "static int32_t gosub_site = 0;", 0);
@@ -287,7 +293,7 @@ std::string emit_program(const CheckedProgram& program) {
     emit_line(e, "static const int32_t GosubReturns[] = {" + table + "0};", 0);
     emit_line(e, "", 0);
   }
-  if (program.error_handler) emit_error_tables(e, handler_entries, site_retries, site_nexts, site_lines);
+  if (program.has_sites()) emit_error_tables(e, sites);
   // Where the program's text ends: a handler still running there never resumed.
   const std::string text_end =
       program.error_handler && !program.tree.statements.empty()

@@ -32,7 +32,7 @@ std::string emit_retry_point(Emitter& e) {
 }
 
 void emit_epilogue(Emitter& e, const Statement& s, const std::string& retry) {
-  if (e.program.error_handler) {
+  if (e.program.has_sites()) {
     emit_pieces(e, 1, {"if (program_statement_end(", Digits(s.at.line).view, ")) ", error_site_action(e, retry)});
     emit_site_next(e, retry);
     return;
@@ -333,6 +333,10 @@ void emit_statement(Emitter& e, const Statement& s) {
     case StatementKind::RESUME:
     case StatementKind::ERROR_RAISE:
       emit_error_statement(e, s);
+      return;
+    case StatementKind::ON_TIMER:
+    case StatementKind::TIMER_SWITCH:
+      emit_trap_statement(e, s);
       return;
     default:
       break;

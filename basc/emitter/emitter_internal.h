@@ -49,6 +49,7 @@ struct Emitter {
   std::vector<int32_t> site_lines;
   int32_t erl_line = 0;                     // the nearest line number emitted so far
   std::vector<std::string> handler_labels;  // per ON ERROR GOTO: its target's label
+  std::vector<std::string> trap_labels;     // per ON TIMER: its handler's label
 };
 
 // The placeholder of a jump to a label (a whole C++ statement once resolved).
@@ -129,9 +130,16 @@ void error_site_define(Emitter& e, const std::string& retry);
 std::string error_site_action(const Emitter& e, const std::string& retry);
 // RESUME NEXT's point of the site whose retry point is `retry` (nothing without a handler).
 void emit_site_next(Emitter& e, const std::string& retry);
+// Where a trap's handler returns to when the site is the event test at the start of a
+// one-line IF's branch (the branch goes on); other sites return to their next_N.
+void emit_site_continue(Emitter& e, const std::string& retry);
 // ON ERROR GOTO, RESUME, ERROR.
 void emit_error_statement(Emitter& e, const Statement& s);
 // The handler's targets, the sites' entries and lines, and error_site, which goes to the
 // handler: before the regions, which use them.
-void emit_error_tables(Emitter& e, const std::vector<int32_t>& handlers, const std::vector<int32_t>& retries,
-                       const std::vector<int32_t>& nexts, const std::vector<int32_t>& lines);
+// ON TIMER and TIMER ON/OFF/STOP (emit_traps.cpp).
+void emit_trap_statement(Emitter& e, const Statement& s);
+struct SiteTables {
+  std::vector<int32_t> handlers, retries, nexts, lines, traps;
+};
+void emit_error_tables(Emitter& e, const SiteTables& tables);

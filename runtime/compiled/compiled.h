@@ -10,6 +10,7 @@
 #include "runtime/compiled/print_using_statement.h"
 #include "runtime/compiled/statement_protocol.h"
 #include "runtime/compiled/statements.h"
+#include "runtime/compiled/timer_trap.h"
 #include "runtime/errors/errors.h"
 #include "runtime/files/files.h"
 #include "runtime/frame/frame.h"

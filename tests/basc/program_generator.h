@@ -22,6 +22,7 @@ class Generator {
     for (int i = 0; i < statements; ++i) out += statement(0) + "\n";
     out += "END\n";
     for (int g = 0; g < gosubs_; ++g) out += "Sub" + std::to_string(g) + ": " + statement(2) + ": RETURN\n";
+    out += "Tick: PRINT TIMER: RETURN\n";
     out += "Trap: PRINT ERR; ERL: IF ERR = 5 THEN RESUME ELSE IF ERR > 200 THEN RESUME Trap ELSE RESUME NEXT\n";
     return out;
   }
@@ -110,7 +111,7 @@ class Generator {
   }
 
   std::string statement(int depth) {
-    switch (pick(depth > 2 ? 4 : depth > 0 ? 6 : 18)) {
+    switch (pick(depth > 2 ? 4 : depth > 0 ? 6 : 19)) {
       case 0: return numeric_variable() + " = " + number(0);
       case 1: return string_variable() + " = " + text(0);
       case 2: return "PRINT " + number(0) + (chance(50) ? "; " : ", ") + text(0) + (chance(30) ? ";" : "");
@@ -137,6 +138,7 @@ class Generator {
       case 14: return "MID$(S$, 1, 2) = " + text(1) + ": ON (" + number(1) + ") GOSUB Sub" + std::to_string(gosubs_++) +
                       (chance(10) ? ": IF X = 12345 THEN RUN" : "");
       case 15: return chance(20) ? "ON ERROR GOTO 0" : "ON ERROR GOTO Trap";
+      case 17: return "ON TIMER(" + number(1) + ") GOSUB Tick: TIMER " + (chance(50) ? "ON" : chance(50) ? "OFF" : "STOP");
       case 16: return "ERROR " + (chance(50) ? std::to_string(pick(255) + 1) : number(1)) + ": PRINT ERR, ERL";
       default: return "INPUT \"q\"; " + numeric_variable() + ", " + string_variable();
     }
