@@ -1,6 +1,6 @@
-// The error-handling and timer-trap statements: ERROR's and ON TIMER's numbers, and whether
-// the program has an error handler or a timer trap (then the emitter numbers every
-// statement that can fail or be interrupted, for RESUME and for the trap's RETURN).
+// The error-handling and timer-trap statements: ERROR's and ON TIMER's numbers, whether the
+// program has an error handler (then the emitter numbers every statement that can fail,
+// for RESUME) and whether it has a timer trap (then it gets a trap handler routine).
 #include "basc/checker/checker_internal.h"
 
 void check_error_handling(Checker& c, Statement& s) {

@@ -77,7 +77,7 @@ struct CheckedProgram {
   bool runs_again = false;  // RUN without a line: the program's first statement is a jump target
   bool error_handler = false;  // ON ERROR GOTO a line appears: statements are numbered for RESUME
   bool timer_trap = false;     // ON TIMER GOSUB appears: statements are numbered for its RETURN
-  bool has_sites() const { return error_handler || timer_trap; }
+  bool has_sites() const { return error_handler; }
 };
 
 struct Diagnostics;

@@ -42,7 +42,6 @@ void emit_one_line_if(Emitter& e, const Statement& s) {
   const std::string retry = emit_retry_point(e);
   emit_line(e, "if (" + branch_test(e, *s.args[0], true) + ") {");
   emit_line(e, event_test(e, s, retry), 2);
-  emit_site_continue(e, retry);
   ++e.depth;
   for (const Statement& t : s.then_part) emit_statement(e, t);
   --e.depth;
@@ -108,11 +107,9 @@ void emit_return(Emitter& e, const Statement& s) {
   const std::string retry = emit_retry_point(e);
   if (s.jumps.empty()) {
     e.returns_to_dispatch = true;
-    emit_line(e, std::string("if (gosub_pop(&gosub_site)) return ") +
-                     (e.program.has_sites() ? "gosub_return(gosub_site);" : "GosubReturns[gosub_site];"));
+    emit_line(e, "if (gosub_pop(&gosub_site)) return GosubReturns[gosub_site];");
   } else if (s.jumps[0].target) {
-    emit_line(e, std::string("if (gosub_pop(&gosub_site)) ") + (e.program.has_sites() ? "{ gosub_return(gosub_site); " : "") +
-                     jump(e, jump_label(*s.jumps[0].target)) + (e.program.has_sites() ? " }" : ""));
+    emit_line(e, "if (gosub_pop(&gosub_site)) " + jump(e, jump_label(*s.jumps[0].target)));
   }
   emit_epilogue(e, s, retry);
 }

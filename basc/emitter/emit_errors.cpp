@@ -39,11 +39,6 @@ void emit_site_next(Emitter& e, const std::string& retry) {
   emit_label(e, "next_" + std::string(site_number(retry)));
 }
 
-void emit_site_continue(Emitter& e, const std::string& retry) {
-  if (!e.program.has_sites()) return;
-  emit_label(e, "cont_" + std::string(site_number(retry)));
-}
-
 void emit_error_statement(Emitter& e, const Statement& s) {
   emit_label_prologue(e, s);
   const std::string retry = emit_retry_point(e);
@@ -86,27 +81,14 @@ void emit_error_tables(Emitter& e, const SiteTables& t) {
   emit_line(e, "static const int32_t SiteRetry[] = {" + list(t.retries) + "};", 0);
   emit_line(e, "static const int32_t SiteNext[] = {" + list(t.nexts) + "};", 0);
   emit_line(e, "static const int32_t SiteLines[] = {" + list(t.lines) + "};", 0);
-  emit_line(e, "// The timer trap's handlers, by the number each ON TIMER gives (from 1).", 0);
-  emit_line(e, "static const int32_t TrapTargets[] = {0, " + list(t.traps) + "};", 0);
   emit_line(e, "", 0);
-  emit_line(e, "// A site whose statement must go on elsewhere: to the error handler the run-time entered", 0);
-  emit_line(e, "// the program for, to a trap's handler (as a GOSUB from the statement's end), or back", 0);
-  emit_line(e, "// to its start.", 0);
+  emit_line(e, "// A site whose statement must go on elsewhere: to the handler the run-time entered the", 0);
+  emit_line(e, "// program for, or back to its start.", 0);
   emit_line(e, "static int32_t error_site(int32_t site) {", 0);
-  emit_line(e, "if (error_handler_taken()) {");
-  emit_line(e, "ResumeSite = site;", 2);
-  emit_line(e, "ErlValue = SiteLines[site];", 2);
-  emit_line(e, "return ErrorHandlerTarget;", 2);
-  emit_line(e, "}");
-  emit_line(e, "const int32_t trap = trap_taken();");
-  emit_line(e, "if (trap != 0 && gosub_push(" + std::to_string(e.program.gosub_sites) + " + site)) return TrapTargets[trap];");
-  emit_line(e, "return SiteRetry[site];");
-  emit_line(e, "}", 0);
-  emit_line(e, "", 0);
-  emit_line(e, "// A RETURN's target; a trap handler's RETURN lets its timer fire again.", 0);
-  emit_line(e, "static int32_t gosub_return(int32_t site) {", 0);
-  emit_line(e, "if (site >= " + std::to_string(e.program.gosub_sites) + ") timer_trap_return();");
-  emit_line(e, "return GosubReturns[site];");
+  emit_line(e, "if (!error_handler_taken()) return SiteRetry[site];");
+  emit_line(e, "ResumeSite = site;");
+  emit_line(e, "ErlValue = SiteLines[site];");
+  emit_line(e, "return ErrorHandlerTarget;");
   emit_line(e, "}", 0);
   emit_line(e, "", 0);
 }

@@ -130,9 +130,6 @@ void error_site_define(Emitter& e, const std::string& retry);
 std::string error_site_action(const Emitter& e, const std::string& retry);
 // RESUME NEXT's point of the site whose retry point is `retry` (nothing without a handler).
 void emit_site_next(Emitter& e, const std::string& retry);
-// Where a trap's handler returns to when the site is the event test at the start of a
-// one-line IF's branch (the branch goes on); other sites return to their next_N.
-void emit_site_continue(Emitter& e, const std::string& retry);
 // ON ERROR GOTO, RESUME, ERROR.
 void emit_error_statement(Emitter& e, const Statement& s);
 // The handler's targets, the sites' entries and lines, and error_site, which goes to the
@@ -140,6 +137,6 @@ void emit_error_statement(Emitter& e, const Statement& s);
 // ON TIMER and TIMER ON/OFF/STOP (emit_traps.cpp).
 void emit_trap_statement(Emitter& e, const Statement& s);
 struct SiteTables {
-  std::vector<int32_t> handlers, retries, nexts, lines, traps;
+  std::vector<int32_t> handlers, retries, nexts, lines;
 };
 void emit_error_tables(Emitter& e, const SiteTables& tables);

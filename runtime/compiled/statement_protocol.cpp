@@ -12,10 +12,10 @@ void program_label_service(int32_t source_line) {
   service_events(source_line);
   RetryStatement = 0;
   // A prologue cannot go to a handler; the statement's epilogue will, when it services.
-  if (HandlerJump || TrapJump) store_release(EventFlag, 1);
+  if (HandlerJump) store_release(EventFlag, 1);
 }
 
 bool program_event_service(int32_t source_line) {
   service_events(source_line);
-  return RetryStatement != 0 || HandlerJump != 0 || TrapJump != 0;
+  return RetryStatement != 0 || HandlerJump != 0;
 }

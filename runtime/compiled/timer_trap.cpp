@@ -1,5 +1,5 @@
 // The timer trap's statements on TimerTable record 0, which TimerThread fires and the
-// dispatcher hands to the compiled program.
+// dispatcher delivers through the compiled program's trap handler routine.
 #include "runtime/compiled/timer_trap.h"
 
 #include "runtime/errors/errors.h"
@@ -33,15 +33,4 @@ void timer_statement(uint8_t state) {
     r.last_firing = 0;
   }
   timer_switch(0, state);
-}
-
-int32_t trap_taken() {
-  const int32_t handler = TrapJump;
-  TrapJump = 0;
-  return handler;
-}
-
-void timer_trap_return() {
-  for (int32_t t = 0; t < TimerCount; ++t)
-    if (load_acquire(TimerTable[t].pending) == TIMER_DELIVERING) store_release(TimerTable[t].pending, TIMER_IDLE);
 }

@@ -1,5 +1,5 @@
 // ON TIMER(n) GOSUB and TIMER ON, OFF, STOP on the timer table's first record (the timer
-// of ON TIMER without a number), and the hand-over of its handler to the compiled program.
+// of ON TIMER without a number).
 // Program thread only.
 #pragma once
 
@@ -11,7 +11,3 @@
 void on_timer_set(double seconds, int32_t handler);
 // TIMER ON (1), OFF (0), STOP (2).
 void timer_statement(uint8_t state);
-// The handler the dispatcher chose at this boundary, once (0 = none).
-int32_t trap_taken();
-// The RETURN of a trap's handler: its timer may fire again.
-void timer_trap_return();

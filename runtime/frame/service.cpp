@@ -15,9 +15,10 @@ namespace {
 bool ButtonDeliveryBusy = false;
 bool KeyDeliveryBusy = false;
 
-// Hands the handler to the compiled program: the statement now ending goes to it (as a
-// GOSUB) once the service returns. One trap per boundary: the next waits for the next.
-void trap_handler_call(int32_t handler, int64_t /*argument*/) { TrapJump = handler; }
+// Calls the compiled program's handler routine, which returns at the handler's RETURN.
+void trap_handler_call(int32_t handler, int64_t /*argument*/) {
+  if (TrapHandlerRun) TrapHandlerRun(handler);
+}
 
 bool button_pass() {
   int32_t kind1 = 0;
@@ -56,15 +57,14 @@ bool key_pass() {
   return false;
 }
 
-// A timer stays DELIVERING while its handler runs, so that it does not fire into its own
-// handler; the handler's RETURN makes it IDLE again (timer_trap_return).
 void timer_pass() {
-  for (int32_t t = 0; t < TimerCount && TrapJump == 0; ++t) {
+  for (int32_t t = 0; t < TimerCount; ++t) {
     TimerRecord& r = TimerTable[t];
     if (r.in_use && r.handler != 0 && load_acquire(r.state) == 1 &&
         load_acquire(r.pending) == TIMER_FIRED) {
       store_release(r.pending, TIMER_DELIVERING);
       trap_handler_call(r.handler, r.argument);
+      store_release(r.pending, TIMER_IDLE);
     }
   }
 }
@@ -72,10 +72,10 @@ void timer_pass() {
 }  // namespace
 
 void dispatch_trapped_events() {
-  if (InErrorHandler || TrapJump != 0) return;
-  while (TrapJump == 0 && button_pass()) {
+  if (InErrorHandler) return;
+  while (button_pass()) {
   }
-  while (TrapJump == 0 && key_pass()) {
+  while (key_pass()) {
   }
   timer_pass();
 }

@@ -17,10 +17,10 @@ std::atomic<int32_t> WindowCreated{0};
 int32_t RetryStatement = 0;
 int32_t ResumeRequest = 0;
 int32_t HandlerEntry = 0;
-int32_t TrapJump = 0;
 int32_t ErrorSourceLine = 0;
 double LastLineLabel = 0;
 void (*ProgramEntry)(int32_t) = nullptr;
+void (*TrapHandlerRun)(int32_t) = nullptr;
 
 void exit_request_close() {
   fetch_or_release(ExitRequest, EXIT_REQUEST_CLOSE);
