@@ -127,6 +127,8 @@ constexpr FunctionForm FUNCTION_FORMS[] = {
     {KW_FRE, 1, 1, {N}, BasicType::LONG},  // a string argument too
     {KW_ENVIRON_S, 1, 1, {N}, BasicType::STRING},  // a name or an entry's number
     {KW_SCREEN, 2, 3, {N, N, N}, BasicType::INTEGER},
+    {KW_ERR, 0, 0, {}, BasicType::INTEGER},
+    {KW_ERL, 0, 0, {}, BasicType::LONG},
 };
 
 const FunctionForm* function_form(Keyword k) {

@@ -277,5 +277,12 @@ void check_statement(Checker& c, Statement& s) {
     case StatementKind::EXIT_DEF:
       check_procedure_statement(c, s);
       return;
+    case StatementKind::ON_ERROR:
+    case StatementKind::RESUME:
+    case StatementKind::ERROR_RAISE:
+    case StatementKind::ON_TIMER:
+    case StatementKind::TIMER_SWITCH:
+      check_error_handling(c, s);
+      return;
   }
 }

@@ -97,6 +97,9 @@ struct CheckedProgram {
   bool uses_clear = false;  // CLEAR appears: the program gets a function that resets its variables
   bool runs_again = false;  // RUN without a line: the program's first statement is a jump target
   std::vector<Procedure> procedures;
+  bool error_handler = false;  // ON ERROR GOTO a line appears: statements are numbered for RESUME
+  bool timer_trap = false;     // ON TIMER GOSUB appears: statements are numbered for its RETURN
+  bool has_sites() const { return error_handler; }
 };
 
 struct Diagnostics;

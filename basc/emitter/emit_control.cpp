@@ -27,12 +27,11 @@ std::string branch_test(Emitter& e, const Expr& condition, bool when_true) {
   return test;
 }
 
-std::string event_test(const Statement& s, const std::string& retry) {
+std::string event_test(const Emitter& e, const Statement& s, const std::string& retry) {
   std::string test = "if (program_event_test(";
   test += Digits(s.at.line).view;
-  test += ")) goto ";
-  test += retry;
-  test += ';';
+  test += ")) ";
+  test += error_site_action(e, retry);
   return test;
 }
 
@@ -42,7 +41,7 @@ void emit_one_line_if(Emitter& e, const Statement& s) {
   emit_label_prologue(e, s);
   const std::string retry = emit_retry_point(e);
   emit_line(e, "if (" + branch_test(e, *s.args[0], true) + ") {");
-  emit_line(e, event_test(s, retry), 2);
+  emit_line(e, event_test(e, s, retry), 2);
   ++e.depth;
   for (const Statement& t : s.then_part) emit_statement(e, t);
   --e.depth;
@@ -53,6 +52,8 @@ void emit_one_line_if(Emitter& e, const Statement& s) {
     --e.depth;
   }
   emit_line(e, "}");
+  // An error in the condition resumes after the whole IF.
+  emit_site_next(e, retry);
 }
 
 // A block IF's parts: the IF's false branch goes to part 1, each ELSEIF's to the next part;
@@ -66,7 +67,8 @@ void emit_if_part(Emitter& e, const Statement& s) {
       const std::string retry = emit_retry_point(e);
       emit_line(e, "if (!(" + branch_test(e, *s.args[0], true) + ")) " +
                        goto_label(e, block_label("if", id, std::to_string(1))));
-      emit_line(e, event_test(s, retry));
+      emit_line(e, event_test(e, s, retry));
+      emit_site_next(e, retry);
       return;
     }
     case StatementKind::ELSEIF:
@@ -79,7 +81,8 @@ void emit_if_part(Emitter& e, const Statement& s) {
       const std::string retry = emit_retry_point(e);
       emit_line(e, "if (!(" + branch_test(e, *s.args[0], true) + ")) " +
                        goto_label(e, block_label("if", id, std::to_string(part + 1))));
-      emit_line(e, event_test(s, retry));
+      emit_line(e, event_test(e, s, retry));
+      emit_site_next(e, retry);
       return;
     }
     default:  // END IF
@@ -259,7 +262,8 @@ void emit_while(Emitter& e, const Statement& s) {
     emit_label_prologue(e, s);
     const std::string retry = emit_retry_point(e);
     emit_line(e, "if (!(" + branch_test(e, *s.args[0], true) + ")) " + goto_label(e, block_label("while", id, "end")));
-    emit_line(e, event_test(s, retry));
+    emit_line(e, event_test(e, s, retry));
+    emit_site_next(e, retry);
     return;
   }
   emit_label_prologue(e, s);
@@ -279,7 +283,8 @@ void emit_do(Emitter& e, const Statement& s) {
     if (s.args.empty()) return;
     const std::string retry = emit_retry_point(e);
     emit_line(e, "if (!(" + branch_test(e, *s.args[0], !s.until) + ")) " + goto_label(e, block_label("do", id, "end")));
-    emit_line(e, event_test(s, retry));
+    emit_line(e, event_test(e, s, retry));
+    emit_site_next(e, retry);
     return;
   }
   emit_label_prologue(e, s);
@@ -290,7 +295,8 @@ void emit_do(Emitter& e, const Statement& s) {
     emit_line(e, jump(e, block_label("do", id, "top")));
   } else {
     emit_line(e, "if (" + branch_test(e, *s.args[0], !s.until) + ") {");
-    emit_line(e, event_test(s, retry), 2);
+    emit_line(e, event_test(e, s, retry), 2);
+    emit_site_next(e, retry);
     emit_line(e, jump(e, block_label("do", id, "top")), 2);
     emit_line(e, "}");
   }
@@ -367,7 +373,8 @@ void emit_select(Emitter& e, const Statement& s) {
       for (const CaseTest& t : s.cases) test += (test.empty() ? "" : " || ") + case_test(e, t, value, b.type);
       emit_line(e, "if (!(string_release_temporaries(TempMark, int32_t(" + test + ")) != 0 || error_pending())) " +
                        jump(e, block_label("select", id, std::to_string(part + 1))));
-      emit_line(e, event_test(s, retry));
+      emit_line(e, event_test(e, s, retry));
+      emit_site_next(e, retry);
       return;
     }
     default:  // END SELECT

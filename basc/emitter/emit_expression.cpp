@@ -192,6 +192,8 @@ std::string function(Emitter& e, const Expr& x) {
     case KW_POS: return "cursor_column_get()";
     case KW_CSRLIN: return "cursor_row_get()";
     case KW_COMMAND_S: return "string_command_line()";
+    case KW_ERR: return "int16_t(ErrValue)";
+    case KW_ERL: return "int32_t(ErlValue)";
     case KW_PEEK: return call("memory_peek", whole(0));
     case KW_FRE:
       if (t0 == BasicType::STRING) return call("memory_free_string", arg(0));
@@ -335,7 +337,7 @@ bool expression_may_fail(const Expr& x) {
         case KW_SPACE_S: case KW_LEN: case KW_INKEY_S: case KW_TIMER: case KW_STR_S:
         case KW_UCASE_S: case KW_LCASE_S: case KW_LTRIM_S: case KW_RTRIM_S: case KW_COMMAND_S:
         case KW_DATE_S: case KW_TIME_S: case KW_CSRLIN: case KW_POS: case KW_SGN: case KW_CDBL:
-        case KW_INT: case KW_FIX:
+        case KW_INT: case KW_FIX: case KW_ERR: case KW_ERL:
           for (const ExprPtr& a : x.args)
             if (a && expression_may_fail(*a)) return true;
           return false;

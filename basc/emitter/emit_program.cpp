@@ -180,6 +180,26 @@ std::string emit_program(const CheckedProgram& program) {
   std::vector<int32_t> gosub_returns;
   for (int32_t k = 0; k < program.gosub_sites; ++k)
     gosub_returns.push_back(entry_of(entries, body.label_regions, std::string("gosub_return_") + std::to_string(k)));
+  // With an error handler: each ON ERROR's target and each site's two points are entries.
+  SiteTables sites;
+  if (program.has_sites()) {
+    for (const std::string& label : body.handler_labels)
+      sites.handlers.push_back(entry_of(entries, body.label_regions, label));
+    sites.lines = body.site_lines;
+    sites.lines.resize(size_t(body.statement_count) + 1, 0);
+    for (int32_t k = 0; k <= body.statement_count; ++k) {
+      const std::string n = std::to_string(k);
+      sites.retries.push_back(k == 0 ? 0 : entry_of(entries, body.label_regions, "retry_" + n));
+      sites.nexts.push_back(k == 0 ? 0 : entry_of(entries, body.label_regions, "next_" + n));
+    }
+  }
+  // A timer trap's handler runs as a GOSUB whose return point (after the program's own)
+  // ends the run of the trap handler routine, which the dispatcher called.
+  std::vector<int32_t> trap_targets;
+  if (program.timer_trap) {
+    gosub_returns.push_back(-1);
+    for (const std::string& label : body.trap_labels) trap_targets.push_back(entry_of(entries, body.label_regions, label));
+  }
   entries_find(body.out, region_starts, body.label_regions, entries);
 
   std::vector<int32_t> string_selects;
@@ -248,6 +268,11 @@ std::string emit_program(const CheckedProgram& program) {
     emit_line(e, "}", 0);
     emit_line(e, "", 0);
   }
+  if (program.timer_trap) {
+    emit_line(e, "// The timer trap's handler routine (defined after the dispatcher).", 0);
+    emit_line(e, "void trap_run(int32_t handler);", 0);
+    emit_line(e, "", 0);
+  }
   emit_line(e, "// The entry steps: the temporary-string mark, the variables (entering again keeps them),", 0);
   emit_line(e, "// an error handler's entry, and a CHAIN's hand-over.", 0);
   emit_line(e, "void program_enter() {", 0);
@@ -258,15 +283,22 @@ std::string emit_program(const CheckedProgram& program) {
   if (program.dialect == Dialect::GW) emit_line(e, "number_dialect_set(NUMBER_DIALECT_GW);");
   if (!program.data.empty()) emit_line(e, "data_table_set(ProgramData, " + std::to_string(program.data.size()) + ");");
   if (program.option_base != 0) emit_line(e, "array_base_set(" + std::to_string(program.option_base) + ");");
+  if (program.timer_trap) emit_line(e, "TrapHandlerRun = trap_run;");
   emit_line(e, "if (HandlerEntry) {");
-  emit_line(e, "HandlerEntry = 0;", 2);
-  emit_line(e, "platform_exit(99);  // the program has no ON ERROR handler", 2);
+  if (program.error_handler) {
+    emit_line(e, "error_handler_begin();  // the statement being serviced goes to the handler", 2);
+    emit_line(e, "return;", 2);
+  } else {
+    emit_line(e, "HandlerEntry = 0;", 2);
+    emit_line(e, "platform_exit(99);  // the program has no ON ERROR handler", 2);
+  }
   emit_line(e, "}");
   emit_line(e, "chain_receive();");
   emit_line(e, "}", 0);
   emit_line(e, "", 0);
 
-  if (!body.hidden.empty() || program.gosub_sites > 0 || body.returns_to_dispatch) {
+  if (!body.hidden.empty() || program.gosub_sites > 0 || body.returns_to_dispatch || program.has_sites() ||
+      program.timer_trap) {
     emit_line(e, "// What the statements keep between them: loop limits, choices, ordered calls, GOSUB.", 0);
     for (const std::string& h : body.hidden) emit_line(e, "static " + h, 0);
     emit_line(e, "static int32_t gosub_site = 0;", 0);
@@ -275,6 +307,12 @@ std::string emit_program(const CheckedProgram& program) {
     emit_line(e, "static const int32_t GosubReturns[] = {" + table + "0};", 0);
     emit_line(e, "", 0);
   }
+  if (program.has_sites()) emit_error_tables(e, sites);
+  // Where the program's text ends: a handler still running there never resumed.
+  const std::string text_end =
+      program.error_handler && !program.tree.statements.empty()
+          ? "error_no_resume_check(" + std::to_string(program.tree.statements.back().at.line) + "); end_statement();"
+          : "end_statement();";
   for (int32_t r = 0; r < regions; ++r) {
     emit_line(e, "// The statements, region " + std::to_string(r) + ": entered at its start (0) or at one of its labels.", 0);
     emit_line(e, "int32_t region_" + std::to_string(r) + "(int32_t entry) {", 0);
@@ -294,23 +332,34 @@ std::string emit_program(const CheckedProgram& program) {
       emit_line(e, "return " + std::to_string((r + 1) << 16) + ";  // on into region " + std::to_string(r + 1));
     } else {
       emit_line(e, "// The end of the program's text is its END.");
-      emit_line(e, "end_statement();");
+      emit_line(e, text_end);
     }
     emit_line(e, "}", 0);
     emit_line(e, "", 0);
   }
   emit_line(e, "// The dispatcher: each region returns the region and label where the program goes on.", 0);
-  emit_line(e, "void program_run() {", 0);
-  emit_line(e, "int32_t target = 0;");
+  emit_line(e, "void program_run(int32_t target) {", 0);
   emit_line(e, "for (;;) {");
+  if (program.timer_trap) emit_line(e, "if (target < 0) return;  // the RETURN of a trap's handler", 2);
   emit_line(e, "switch (target >> 16) {", 2);
   for (int32_t r = 0; r < regions; ++r)
     emit_line(e, "case " + std::to_string(r) + ": target = region_" + std::to_string(r) + "(target & 0xFFFF); break;", 3);
-  emit_line(e, "default: end_statement();", 3);
+  emit_line(e, "default: " + text_end, 3);
   emit_line(e, "}", 2);
   emit_line(e, "}");
   emit_line(e, "}", 0);
   emit_line(e, "", 0);
+  if (program.timer_trap) {
+    std::string table;
+    for (int32_t id : trap_targets) table += std::to_string(id) + ", ";
+    emit_line(e, "// The timer trap's handlers, by the number each ON TIMER gives them (from 1), each run", 0);
+    emit_line(e, "// as a GOSUB from the statement the dispatcher delivered the trap at.", 0);
+    emit_line(e, "static const int32_t TrapTargets[] = {0, " + table + "0};", 0);
+    emit_line(e, "void trap_run(int32_t handler) {", 0);
+    emit_line(e, "if (gosub_push(" + std::to_string(program.gosub_sites) + ")) program_run(TrapTargets[handler]);");
+    emit_line(e, "}", 0);
+    emit_line(e, "", 0);
+  }
   emit_line(e, "}  // namespace basic", 0);
   emit_line(e, "", 0);
   emit_line(e, "void program_enter() { basic::program_enter(); }", 0);
@@ -318,7 +367,8 @@ std::string emit_program(const CheckedProgram& program) {
   emit_line(e, "void run_program(int32_t) {", 0);
   emit_line(e, "program_prepare();");
   emit_line(e, "basic::program_enter();");
-  emit_line(e, "basic::program_run();");
+  if (program.error_handler) emit_line(e, "if (HandlerJump) return;  // entered for the handler: back to the statement");
+  emit_line(e, "basic::program_run(0);");
   emit_line(e, "}", 0);
   return std::move(e.out);
 }

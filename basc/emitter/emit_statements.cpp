@@ -16,6 +16,7 @@ bool statement_is_jump_target(const Emitter& e, const Statement& s) { return e.t
 void emit_label_prologue(Emitter& e, const Statement& s) {
   if (statement_is_jump_target(e, s)) emit_label(e, jump_label(s));
   const Digits line(s.at.line);
+  if (s.line_number >= 0) e.erl_line = s.line_number;
   if (s.line_number >= 0)
     emit_pieces(e, 1, {"program_label(", Digits(s.line_number).view, ".0, ", line.view, ");"});
   else if (!s.label.empty())
@@ -26,10 +27,16 @@ std::string emit_retry_point(Emitter& e) {
   std::string label = "retry_";
   label += Digits(++e.statement_count).view;
   emit_pieces(e, 0, {label, ":;"});
+  error_site_define(e, label);
   return label;
 }
 
 void emit_epilogue(Emitter& e, const Statement& s, const std::string& retry) {
+  if (e.program.has_sites()) {
+    emit_pieces(e, 1, {"if (program_statement_end(", Digits(s.at.line).view, ")) ", error_site_action(e, retry)});
+    emit_site_next(e, retry);
+    return;
+  }
   emit_pieces(e, 1, {"if (program_statement_end(", Digits(s.at.line).view, ")) goto ", retry, ";"});
 }
 
@@ -327,6 +334,15 @@ void emit_statement(Emitter& e, const Statement& s) {
     case StatementKind::CASE_ELSE:
     case StatementKind::END_SELECT:
       emit_control(e, s);
+      return;
+    case StatementKind::ON_ERROR:
+    case StatementKind::RESUME:
+    case StatementKind::ERROR_RAISE:
+      emit_error_statement(e, s);
+      return;
+    case StatementKind::ON_TIMER:
+    case StatementKind::TIMER_SWITCH:
+      emit_trap_statement(e, s);
       return;
     default:
       break;

@@ -45,6 +45,12 @@ struct Emitter {
   int32_t region = 0;
   LabelRegions label_regions;  // label -> the region that defines it
   int32_t procedure = -1;      // the procedure being emitted, -1 for the module's code
+  // A program with an error handler numbers its retry points as sites (see emit_errors.cpp):
+  // per site, ERL's value there (the nearest line number above it, 0 for none).
+  std::vector<int32_t> site_lines;
+  int32_t erl_line = 0;                     // the nearest line number emitted so far
+  std::vector<std::string> handler_labels;  // per ON ERROR GOTO: its target's label
+  std::vector<std::string> trap_labels;     // per ON TIMER: its handler's label
 };
 
 // The placeholder of a jump to a label (a whole C++ statement once resolved).
@@ -125,3 +131,22 @@ void emit_procedures(Emitter& e);
 std::string emit_procedure_call(Emitter& e, const Expr& x);
 // CALL, EXIT SUB and the other statements of procedures.
 void emit_procedure_statement(Emitter& e, const Statement& s);
+// ---- Error handling (emit_errors.cpp) ------------------------------------------------------
+// With a handler in the program, each retry point is a site the dispatcher can enter
+// (retry_N) with a point after it (next_N) where RESUME NEXT goes on.
+void error_site_define(Emitter& e, const std::string& retry);
+// What a statement's event test does when it must: retry, or (with a handler) hand its site
+// to the program, which goes to the handler or back to the site.
+std::string error_site_action(const Emitter& e, const std::string& retry);
+// RESUME NEXT's point of the site whose retry point is `retry` (nothing without a handler).
+void emit_site_next(Emitter& e, const std::string& retry);
+// ON ERROR GOTO, RESUME, ERROR.
+void emit_error_statement(Emitter& e, const Statement& s);
+// The handler's targets, the sites' entries and lines, and error_site, which goes to the
+// handler: before the regions, which use them.
+// ON TIMER and TIMER ON/OFF/STOP (emit_traps.cpp).
+void emit_trap_statement(Emitter& e, const Statement& s);
+struct SiteTables {
+  std::vector<int32_t> handlers, retries, nexts, lines;
+};
+void emit_error_tables(Emitter& e, const SiteTables& tables);

@@ -96,7 +96,15 @@ void parse_return(Parser& p, Statement& s) {
 }
 
 void parse_on(Parser& p, Statement& s) {
-  if (p.at_keyword(KW_ERROR) || p.at_keyword(KW_TIMER) || p.at_keyword(KW_KEY) || p.at_keyword(KW_COM) ||
+  if (p.accept_keyword(KW_ERROR)) {
+    parse_on_error(p, s);
+    return;
+  }
+  if (p.accept_keyword(KW_TIMER)) {
+    parse_on_timer(p, s);
+    return;
+  }
+  if (p.at_keyword(KW_KEY) || p.at_keyword(KW_COM) ||
       p.at_keyword(KW_PEN) || p.at_keyword(KW_PLAY) || p.at_keyword(KW_STRIG) || p.at_keyword(KW_UEVENT) ||
       p.at_keyword(KW_SIGNAL)) {
     s.kind = StatementKind::UNSUPPORTED;

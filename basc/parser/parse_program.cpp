@@ -34,9 +34,9 @@ bool keyword_is_unsupported_statement(Keyword k) {
     case KW_CLOSE: case KW_WRITE: case KW_GET: case KW_PUT: case KW_LINE: case KW_CIRCLE:
     case KW_PSET: case KW_PRESET: case KW_DRAW: case KW_PAINT: case KW_PALETTE: case KW_PLAY:
     case KW_SOUND: case KW_CHAIN: case KW_COMMON: case KW_SHELL:
-    case KW_TYPE: case KW_RESUME: case KW_ERROR: case KW_FIELD: case KW_LSET: case KW_RSET:
+    case KW_TYPE: case KW_FIELD: case KW_LSET: case KW_RSET:
     case KW_NAME: case KW_MKDIR: case KW_RMDIR: case KW_CHDIR: case KW_FILES: case KW_OUT:
-    case KW_POKE: case KW_WAIT: case KW_TIMER:
+    case KW_POKE: case KW_WAIT:
     case KW_LPRINT: case KW_SEEK: case KW_LOCK:
     case KW_UNLOCK: case KW_RESET: case KW_WINDOW: case KW_BLOAD: case KW_BSAVE:
     case KW_IOCTL: case KW_TRON: case KW_TROFF: case KW_STRIG: case KW_PEN:
@@ -151,6 +151,9 @@ void statement_dispatch(Parser& p, Statement& s) {
     case KW_RUN: p.next(); parse_run(p, s); return;
     case KW_KEY: p.next(); parse_key(p, s); return;
     case KW_CLEAR: p.next(); parse_clear(p, s); return;
+    case KW_RESUME: p.next(); parse_resume(p, s); return;
+    case KW_TIMER: p.next(); parse_timer_switch(p, s); return;
+    case KW_ERROR: p.next(); parse_error_statement(p, s); return;
     case KW_MID_S: parse_mid_assign(p, s); return;
     case KW_CONST: p.next(); parse_const(p, s); return;
     case KW_DEFINT: p.next(); parse_deftype(p, s, BasicType::INTEGER); return;

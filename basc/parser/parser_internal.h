@@ -121,6 +121,13 @@ void parse_exit(Parser& p, Statement& s);
 void parse_select(Parser& p, Statement& s);
 void parse_case(Parser& p, Statement& s);
 void parse_end(Parser& p, Statement& s);
+// The error-handling statements (parse_errors.cpp); parse_on_error starts after ON ERROR.
+void parse_on_error(Parser& p, Statement& s);
+void parse_resume(Parser& p, Statement& s);
+void parse_error_statement(Parser& p, Statement& s);
+// ON TIMER(n) GOSUB after ON TIMER, and TIMER ON/OFF/STOP after TIMER (parse_traps.cpp).
+void parse_on_timer(Parser& p, Statement& s);
+void parse_timer_switch(Parser& p, Statement& s);
 // A line number or label after GOTO, GOSUB, THEN, ELSE, RESTORE, RETURN.
 bool parse_label_ref(Parser& p, LabelRef& out);
 

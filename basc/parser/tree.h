@@ -191,6 +191,12 @@ enum class StatementKind : uint8_t {
   DEF_FN_BLOCK,   // DEF FN over several lines: as DEF_FN without a body
   END_DEF,
   EXIT_DEF,
+  // Error handling.
+  ON_ERROR,     // ON ERROR GOTO jumps[0]; no jump: ON ERROR GOTO 0
+  RESUME,       // RESUME jumps[0]; keyword KW_NEXT: RESUME NEXT; neither: RESUME (0)
+  ERROR_RAISE,  // ERROR args[0]
+  ON_TIMER,     // ON TIMER(args[0]) GOSUB jumps[0]
+  TIMER_SWITCH, // TIMER ON, OFF or STOP: keyword KW_ON, KW_OFF or KW_STOP
 };
 
 // The statements of procedures, SUB to EXIT DEF above.

@@ -15,7 +15,8 @@ extern uint32_t TempMark;
 
 // The rare paths, taken only when EventFlag is set: service the events with the statement's
 // source line. The label prologue's clears RetryStatement (its statement has not started);
-// the event test's returns true when the statement must be run again.
+// the event test's returns true when the statement must be run again or go to the
+// program's error handler (the program tells which: error_handler_taken).
 void program_label_service(int32_t source_line);
 bool program_event_service(int32_t source_line);
 

@@ -14,6 +14,8 @@ int32_t ErrorHandlerActive = 0;
 int32_t InErrorHandler = 0;
 int32_t ErrValue = 0;
 double ErlValue = 0;
+int32_t ErrorLineKept = 0;
+int32_t ErrorBypassesHandler = 0;
 
 void error_critical(int32_t number) {
   const CriticalError* c = critical_error_find(number);
@@ -30,6 +32,10 @@ void error_critical(int32_t number) {
 
 int32_t error_raise(int32_t number) {
   if (critical_error_find(number) != nullptr) error_critical(number);
+  return error_raise_trappable(number);
+}
+
+int32_t error_raise_trappable(int32_t number) {
   if (number <= 0) number = 5;
   // The first error of a statement wins. The number moves in only from 0, so an error
   // raised on another thread at the same moment cannot overwrite the one already pending.
@@ -45,7 +51,11 @@ int32_t error_raise(int32_t number) {
 void error_report() {
   int32_t number = load_acquire(PendingError);
   bool critical = number >= 300 && number <= 313;
-  if (ErrorHandlerActive && !InErrorHandler && !critical) {
+  const bool bypass = ErrorBypassesHandler != 0;
+  ErrorBypassesHandler = 0;
+  const int32_t line = ErrorLineKept != 0 ? ErrorLineKept : ErrorSourceLine;
+  ErrorLineKept = 0;
+  if (ErrorHandlerActive && !InErrorHandler && !critical && !bypass) {
     ErrValue = number;
     store_release(PendingError, 0);
     ErlValue = LastLineLabel;
@@ -55,7 +65,7 @@ void error_report() {
   }
   char text[256];
   char caption[256];
-  std::snprintf(text, sizeof text, "Line:%u\n%s%s", unsigned(ErrorSourceLine),
+  std::snprintf(text, sizeof text, "Line:%u\n%s%s", unsigned(line),
                 error_message(number), critical ? "" : "\nContinue?");
   std::snprintf(caption, sizeof caption, "%s%u",
                 critical ? "Critical Error #" : "Unhandled Error #", unsigned(number));

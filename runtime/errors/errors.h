@@ -21,11 +21,18 @@ extern std::atomic<int32_t> PendingError;
 // then the operation does nothing. Acquire: the raiser's writes before the number are seen.
 inline bool error_pending() { return load_acquire(PendingError) != 0; }
 
-// ON ERROR state; only the program thread touches it, and this program sets no handler.
-extern int32_t ErrorHandlerActive;
-extern int32_t InErrorHandler;
-extern int32_t ErrValue;
-extern double ErlValue;
+// ON ERROR state; only the program thread touches it (runtime/compiled/error_handling.h).
+extern int32_t ErrorHandlerActive;  // ON ERROR GOTO is in force
+extern int32_t InErrorHandler;      // a handler runs and has not resumed
+extern int32_t ErrValue;            // ERR
+extern double ErlValue;             // ERL
+// Program thread only. Non-zero: the next dialog shows this source line rather than the
+// servicing statement's (ON ERROR GOTO 0 in a handler reports its error where it happened).
+// Cleared by error_report.
+extern int32_t ErrorLineKept;
+// Program thread only. Non-zero: the pending error goes to the dialog even with a handler
+// on (GW-BASIC's RESUME without error). Cleared by error_report.
+extern int32_t ErrorBypassesHandler;
 
 // The message of an error number, or "Unprintable error" for one without a message.
 const char* error_message(int32_t number);
@@ -40,6 +47,10 @@ int32_t error_raise(int32_t number);
 // process with exit code 0, whatever is pending. Any thread may call it. A number without a
 // critical box gets "Critical Error" and its ordinary message, so the call never returns.
 [[noreturn]] void error_critical(int32_t number);
+
+// As error_raise, for an error that is never critical: the ERROR statement's number, and
+// a division by zero where the dialect lets a handler catch it.
+int32_t error_raise_trappable(int32_t number);
 
 // The error service at a statement's end (program thread): shows the dialog for
 // PendingError at ErrorSourceLine. Yes clears the error and returns; No parks the program

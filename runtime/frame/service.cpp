@@ -15,9 +15,10 @@ namespace {
 bool ButtonDeliveryBusy = false;
 bool KeyDeliveryBusy = false;
 
-// Calls the compiled program's handler routine. This program defines no trap handlers,
-// so no record ever has one and nothing reaches here.
-void trap_handler_call(int32_t /*handler*/, int64_t /*argument*/) {}
+// Calls the compiled program's handler routine, which returns at the handler's RETURN.
+void trap_handler_call(int32_t handler, int64_t /*argument*/) {
+  if (TrapHandlerRun) TrapHandlerRun(handler);
+}
 
 bool button_pass() {
   int32_t kind1 = 0;

@@ -16,6 +16,13 @@ constexpr double GW_DOUBLE_LARGEST = 0x1p127;
 
 bool gw_goes_on() { return NumberDialect == NUMBER_DIALECT_GW && ErrorHandlerActive == 0; }
 
+// A division by zero that stops: critical in QBasic's dialect; in GW-BASIC's an ordinary
+// error 11, which an ON ERROR handler catches.
+void division_by_zero_raise() {
+  if (NumberDialect == NUMBER_DIALECT_GW) error_raise_trappable(11);
+  else error_raise(11);
+}
+
 void gw_message(const char* text) {
   if (NumberMessageHook) NumberMessageHook(text);
 }
@@ -59,7 +66,7 @@ double number_double_overflow(double value) {
 int16_t number_integer_division_by_zero(int32_t dividend) {
   if (error_pending()) return 0;
   if (!gw_goes_on()) {
-    error_raise(11);
+    division_by_zero_raise();
     return 0;
   }
   gw_message("Division by zero");
@@ -69,7 +76,7 @@ int16_t number_integer_division_by_zero(int32_t dividend) {
 int32_t number_long_division_by_zero(int64_t dividend) {
   if (error_pending()) return 0;
   if (!gw_goes_on()) {
-    error_raise(11);
+    division_by_zero_raise();
     return 0;
   }
   gw_message("Division by zero");
@@ -79,7 +86,7 @@ int32_t number_long_division_by_zero(int64_t dividend) {
 float number_single_division_by_zero(double dividend) {
   if (error_pending()) return 0;
   if (!gw_goes_on()) {
-    error_raise(11);
+    division_by_zero_raise();
     return 0;
   }
   gw_message("Division by zero");
@@ -89,7 +96,7 @@ float number_single_division_by_zero(double dividend) {
 double number_double_division_by_zero(double dividend) {
   if (error_pending()) return 0;
   if (!gw_goes_on()) {
-    error_raise(11);
+    division_by_zero_raise();
     return 0;
   }
   gw_message("Division by zero");

@@ -57,6 +57,10 @@ extern int32_t HandlerEntry;
 extern int32_t ErrorSourceLine;
 extern double LastLineLabel;
 // The compiled program's entry, run_program; set by start-up before any thread starts.
+// The compiled program's trap handler routine: runs the handler of that number (given by
+// the program's trap statements) to its RETURN. Null in a program without trap handlers.
+// THREADING: program thread only (set by the program's entry, called by the dispatcher).
+extern void (*TrapHandlerRun)(int32_t handler);
 // Entered again (with HandlerEntry set) to run an ON ERROR handler.
 extern void (*ProgramEntry)(int32_t);
 

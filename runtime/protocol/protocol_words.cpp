@@ -20,6 +20,7 @@ int32_t HandlerEntry = 0;
 int32_t ErrorSourceLine = 0;
 double LastLineLabel = 0;
 void (*ProgramEntry)(int32_t) = nullptr;
+void (*TrapHandlerRun)(int32_t) = nullptr;
 
 void exit_request_close() {
   fetch_or_release(ExitRequest, EXIT_REQUEST_CLOSE);

@@ -18,19 +18,24 @@ class Generator {
   explicit Generator(uint64_t seed, int depth = 3) : rng_(seed), depth_(depth) {}
 
   std::string program(int statements) {
+    // A program has procedures or an error handler: basc does not take both together yet.
+    handler_ = pick(3) == 0;
     std::string out = "DIM A(20), B$(20), M%(5, 5)\nDEF FNF(X) = X * 2 + 1\nDEF FNS$(S$) = S$ + \"!\"\n";
     out += "DATA 1, 2.5, \"three\", four, -5\n";
-    out += "DIM SHARED HITS AS LONG\nDEF FNMAX (P, Q)\nFNMAX = P\nIF Q > P THEN FNMAX = Q: EXIT DEF\nEND DEF\n";
+    if (!handler_) out += "DIM SHARED HITS AS LONG\nDEF FNMAX (P, Q)\nFNMAX = P\nIF Q > P THEN FNMAX = Q: EXIT DEF\nEND DEF\n";
     for (int i = 0; i < statements; ++i) out += statement(0) + "\n";
     out += "END\n";
     for (int g = 0; g < gosubs_; ++g) out += "Sub" + std::to_string(g) + ": " + statement(2) + ": RETURN\n";
-    out += procedures();
+    if (!handler_) out += procedures();
+    out += "Tick: PRINT TIMER: RETURN\n";
+    out += "Trap: PRINT ERR; ERL: IF ERR = 5 THEN RESUME ELSE IF ERR > 200 THEN RESUME Trap ELSE RESUME NEXT\n";
     return out;
   }
 
  private:
   std::mt19937_64 rng_;
   int depth_;
+  bool handler_ = false;  // this program has ON ERROR GOTO and no procedures
   int gosubs_ = 0;
 
   int pick(int n) { return int(rng_() % uint64_t(n)); }
@@ -103,7 +108,9 @@ class Generator {
       }
       case 10: return "(" + text(depth + 1) + " < " + text(depth + 1) + ")";
       case 11: return "PEEK(" + std::to_string(pick(100)) + ")";
-      default: return "Half#((" + number(depth + 1) + "), (" + number(depth + 1) + "))";
+      default:
+        if (handler_) return "FNF(" + number(depth + 1) + ")";
+        return "Half#((" + number(depth + 1) + "), (" + number(depth + 1) + "))";
     }
   }
 
@@ -117,6 +124,7 @@ class Generator {
       case 5: return "MID$(" + text(depth + 1) + ", " + number(depth + 1) + ", " + number(depth + 1) + ")";
       case 6: {
         static const char* f[] = {"UCASE$", "LCASE$", "LTRIM$", "RTRIM$", "FNS$", "Tag$"};
+        if (handler_) return "FNS$(" + text(depth + 1) + ")";
         return std::string(f[pick(6)]) + "(" + text(depth + 1) + ")";
       }
       case 7: {
@@ -130,7 +138,7 @@ class Generator {
   }
 
   std::string statement(int depth) {
-    switch (pick(depth > 2 ? 4 : depth > 0 ? 6 : 18)) {
+    switch (pick(depth > 2 ? 4 : depth > 0 ? 6 : 21)) {
       case 0: return numeric_variable() + " = " + number(0);
       case 1: return string_variable() + " = " + text(0);
       case 2: return "PRINT " + number(0) + (chance(50) ? "; " : ", ") + text(0) + (chance(30) ? ";" : "");
@@ -156,8 +164,15 @@ class Generator {
                       std::to_string(pick(16)) + ", " + std::to_string(pick(8)) + ": PCOPY 0, 1: ENVIRON \"X=\" + " + text(1);
       case 14: return "MID$(S$, 1, 2) = " + text(1) + ": ON (" + number(1) + ") GOSUB Sub" + std::to_string(gosubs_++) +
                       (chance(10) ? ": IF X = 12345 THEN RUN" : "");
-      case 15: return "CALL Twice(" + single_argument() + ", " + (chance(50) ? string_variable() : text(1)) + ")";
-      case 16: return "Fill A(), (" + number(1) + "): Twice " + single_argument() + ", (" + string_variable() + ")";
+      case 15:
+        if (handler_) return "SWAP X, Y";
+        return "CALL Twice(" + single_argument() + ", " + (chance(50) ? string_variable() : text(1)) + ")";
+      case 16:
+        if (handler_) return "PRINT FNF(" + number(1) + ")";
+        return "Fill A(), (" + number(1) + "): Twice " + single_argument() + ", (" + string_variable() + ")";
+      case 17: return chance(20) || !handler_ ? "ON ERROR GOTO 0" : "ON ERROR GOTO Trap";
+      case 19: return "ON TIMER(" + number(1) + ") GOSUB Tick: TIMER " + (chance(50) ? "ON" : chance(50) ? "OFF" : "STOP");
+      case 18: return "ERROR " + (chance(50) ? std::to_string(pick(255) + 1) : number(1)) + ": PRINT ERR, ERL";
       default: return "INPUT \"q\"; " + numeric_variable() + ", " + string_variable();
     }
   }

@@ -1,0 +1,40 @@
+// What ON ERROR, RESUME, ERROR, ERR and ERL need at run time. A compiled program that has
+// an error handler numbers every statement that can fail (its site); when an error is
+// serviced with a handler on, the run-time enters the program again (HandlerEntry), which
+// marks the handler's jump, and the failing statement's epilogue then hands its site to the
+// program, which goes on at the handler. RESUME goes back to the site kept here.
+// Program thread only.
+#pragma once
+
+#include <cstdint>
+
+// Program thread only: set by error_handler_begin (the program's entry for a handler),
+// taken by the failing statement's epilogue through error_handler_taken.
+extern int32_t HandlerJump;
+// Program thread only: the site of the statement whose error the handler is serving
+// (written by the compiled program when it goes to the handler, read by RESUME).
+extern int32_t ResumeSite;
+
+// The program's entry with HandlerEntry set: clears it, marks the handler running and its
+// jump pending (the statement being serviced then goes to the handler).
+void error_handler_begin();
+// True once after error_handler_begin: the statement now ending must go to the handler.
+bool error_handler_taken();
+
+// ON ERROR GOTO (on = 1) and ON ERROR GOTO 0 (on = 0). Turning the handler off while it
+// runs reports the error it was serving as unhandled, at the line where it happened.
+void on_error_goto(int32_t on);
+
+// RESUME's test: true when the handler may resume (it is running and nothing is pending),
+// and then the handler is over and ERR is 0 again. Outside a handler it raises error 20
+// (RESUME without error); with `trappable` false that error bypasses the handler, as
+// GW-BASIC reports it.
+bool error_resume(bool trappable);
+
+// ERROR n: n from 1 to 255 is raised as an ordinary error (one without a message is
+// "Unprintable error"); any other n is error 5.
+void error_statement(int32_t number);
+
+// The end of the program's text while a handler runs without having resumed: error 19 (No
+// RESUME) at `source_line`, serviced as unhandled, before the program ends.
+void error_no_resume_check(int32_t source_line);

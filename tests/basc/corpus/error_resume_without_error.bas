@@ -1,0 +1,5 @@
+' error: resume_without_error
+' RESUME with no error being handled is error 20.
+PRINT "before"
+RESUME NEXT
+PRINT "not printed"
