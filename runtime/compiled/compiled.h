@@ -5,6 +5,7 @@
 #include "runtime/compiled/arrays.h"
 #include "runtime/compiled/control.h"
 #include "runtime/compiled/data.h"
+#include "runtime/compiled/file_statements.h"
 #include "runtime/compiled/memory_statements.h"
 #include "runtime/compiled/print_using_statement.h"
 #include "runtime/compiled/statement_protocol.h"

@@ -141,6 +141,10 @@ void file_open_bytes(const uint8_t* name, int32_t name_length, int32_t mode, int
     return;
   }
   std::string native = file_name_native(name, name_length);
+  if (native.empty()) {
+    error_raise(64);
+    return;
+  }
   // Serial ports belong to statements this run-time does not have.
   if (serial_port_name(native)) {
     error_raise(68);

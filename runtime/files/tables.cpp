@@ -100,6 +100,11 @@ int32_t file_record_take() {
 
 void file_record_release(int32_t index) {
   FileRecord& record = FileRecordTable.records[index];
+  // Closing never reports an error: CLOSE has written the buffer out already, and the
+  // shutdown writes out what it can.
+  if (record.buffer_writing && record.buffer_fill > 0)
+    platform_file_write(FileRecordTable.handles[index], record.buffer, record.buffer_fill);
+  std::free(record.buffer);
   std::free(record.record_buffer);
   platform_file_close(FileRecordTable.handles[index]);
   FileRecordTable.handles[index] = PLATFORM_FILE_NONE;
