@@ -127,6 +127,12 @@ constexpr FunctionForm FUNCTION_FORMS[] = {
     {KW_FRE, 1, 1, {N}, BasicType::LONG},  // a string argument too
     {KW_ENVIRON_S, 1, 1, {N}, BasicType::STRING},  // a name or an entry's number
     {KW_SCREEN, 2, 3, {N, N, N}, BasicType::INTEGER},
+    {KW_EOF, 1, 1, {N}, BasicType::INTEGER},
+    {KW_LOF, 1, 1, {N}, BasicType::LONG},
+    {KW_LOC, 1, 1, {N}, BasicType::LONG},
+    {KW_SEEK, 1, 1, {N}, BasicType::LONG},
+    {KW_FREEFILE, 0, 0, {}, BasicType::INTEGER},
+    {KW_INPUT_S, 2, 2, {N, N}, BasicType::STRING},  // from a file only
 };
 
 const FunctionForm* function_form(Keyword k) {

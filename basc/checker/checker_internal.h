@@ -67,3 +67,7 @@ BasicType literal_type(Checker& c, Expr& e);
 void check_statement(Checker& c, Statement& s);
 void check_block_statement(Checker& c, Statement& s);
 void check_blocks_closed(Checker& c);
+// Files (check_files.cpp): OPEN, CLOSE, WRITE, GET, PUT, SEEK, NAME; and the file number
+// of the # forms of PRINT, INPUT and LINE INPUT.
+void check_file_statement(Checker& c, Statement& s);
+void check_file_number(Checker& c, Statement& s);

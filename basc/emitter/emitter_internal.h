@@ -112,3 +112,13 @@ std::string jump_label(const Statement& target);
 bool statement_is_jump_target(const Emitter& e, const Statement& s);
 
 void emit_control(Emitter& e, const Statement& s);
+// Where INPUT, GET and PUT find a variable: its descriptor, or the address of its number.
+std::string variable_address(Emitter& e, const Expr& target);
+// INPUT's type code of a variable of the type ("INPUT_INTEGER", ...).
+const char* input_type_code(BasicType t);
+
+// ---- Files (emit_files.cpp) ------------------------------------------------------------------
+// OPEN, CLOSE, WRITE, GET, PUT, SEEK, NAME.
+void emit_file_statement(Emitter& e, const Statement& s);
+// INPUT # and LINE INPUT #.
+void emit_file_input(Emitter& e, const Statement& s);

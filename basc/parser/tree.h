@@ -171,6 +171,15 @@ enum class StatementKind : uint8_t {
   UNSUPPORTED,  // a statement of BASIC that this compiler does not take: keyword, text
   PCOPY,        // args[0] source page, args[1] target page
   ENVIRON,      // args[0]
+  // Files. PRINT, INPUT and LINE INPUT with `file` set are their # forms.
+  OPEN,         // args[0] name, args[1] file number, args[2] record length or null,
+                // args[3] GW's mode string or null (then file_mode); file_access, file_lock
+  CLOSE,        // args: the file numbers (none: every file)
+  WRITE,        // file (null: the screen); print: the items
+  GET,          // file, args[0] position or null; targets[0] the variable
+  PUT,          // the same
+  SEEK,         // file, args[0] the position
+  NAME,         // NAME args[0] AS args[1]
 };
 
 struct Statement {
@@ -202,6 +211,12 @@ struct Statement {
   int32_t site = -1;         // checked: GOSUB, ON GOSUB: the number of its return point
   int32_t data_index = -1;   // checked: DATA: its first item; RESTORE: the item it goes back to
   Symbol* symbol = nullptr;  // checked: DEF FN's function
+  // Files: the file number of PRINT #, WRITE #, INPUT #, LINE INPUT #, GET, PUT, SEEK, and
+  // OPEN's clauses (the run-time's FILE_MODE_*, FILE_ACCESS_* and FILE_LOCK_* numbers).
+  ExprPtr file;
+  int32_t file_mode = 0;
+  int32_t file_access = 0;
+  int32_t file_lock = 0;
 };
 
 struct ProgramTree {

@@ -55,6 +55,35 @@ void write_out(bool to_file, int32_t file_number, const uint8_t* bytes, int32_t 
 
 }  // namespace
 
+void program_open_short(BasicString* mode, int32_t file_number, BasicString* name, int64_t record_length,
+                        int32_t record_length_given) {
+  struct ModeLetter {
+    uint8_t letter;
+    int32_t mode;
+  };
+  static constexpr ModeLetter MODES[] = {{'O', FILE_MODE_OUTPUT}, {'I', FILE_MODE_INPUT}, {'A', FILE_MODE_APPEND},
+                                         {'R', FILE_MODE_RANDOM}, {'B', FILE_MODE_BINARY}};
+  if (error_pending()) return;
+  int32_t chosen = 0;
+  if (mode->length > 0)
+    for (const ModeLetter& m : MODES)
+      if ((mode->chars[0] & 0xDF) == m.letter) chosen = m.mode;
+  if (chosen == 0) {
+    error_raise(54);
+    return;
+  }
+  file_open(name, chosen, FILE_ACCESS_NONE, FILE_LOCK_NONE, file_number, record_length, record_length_given);
+}
+
+void program_close(int32_t file_number) {
+  if (error_pending()) return;
+  if (file_number < 1) {
+    error_raise(52);
+    return;
+  }
+  file_close(file_number, 1);
+}
+
 bool program_file_print_item(int32_t file_number, BasicString* item) {
   if (!error_pending()) file_write_bytes(file_number, item->chars, item->length);
   release_if_temporary(item);
@@ -106,6 +135,7 @@ bool program_write_item(bool to_file, int32_t file_number, BasicString* item, in
         ++bytes;
         --length;
       }
+      if (length > 0 && bytes[length - 1] == ' ') --length;
       write_out(to_file, file_number, bytes, length, false);
     }
     const uint8_t comma = ',';

@@ -8,6 +8,13 @@
 
 #include <cstdint>
 
+// OPEN mode$, #n, name [, length]: the mode's first letter, O, I, A, R or B in either case
+// (any other: error 54). The strings are only read.
+void program_open_short(BasicString* mode, int32_t file_number, BasicString* name, int64_t record_length,
+                        int32_t record_length_given);
+// CLOSE #n of one number: a number below 1 is error 52, one that is not open nothing.
+void program_close(int32_t file_number);
+
 // PRINT #n items: as on the screen, without wrapping; lines end in CR LF. A temporary item
 // is consumed.
 bool program_file_print_item(int32_t file_number, BasicString* item);
@@ -16,7 +23,7 @@ bool program_file_print_tab(int32_t file_number, int32_t column);
 bool program_file_print_spc(int32_t file_number, int32_t count);
 void program_file_print_end(int32_t file_number);
 
-// WRITE's items: a string quoted, a number's text without its leading blank, commas between
+// WRITE's items: a string quoted, a number's text (as PRINT makes it) without its blanks, commas between
 // them, CR LF after the last. `to_file` false writes to the screen (the number is unused).
 constexpr int32_t WRITE_QUOTED = 1;  // a string item
 constexpr int32_t WRITE_LAST = 2;    // the line ends after it

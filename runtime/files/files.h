@@ -62,6 +62,12 @@ struct FileRecord {
 };
 constexpr int32_t FILE_BUFFER_SIZE = 16384;
 
+// Set for programs of the old dialect, whose files opened for OUTPUT or APPEND end in a
+// Ctrl+Z once closed. THREADING: written by the program thread before its first statement
+// (program_prepare); read by CLOSE on the program thread and by the shutdown's close on the
+// main-loop thread after the program thread has parked; plain, ordered by the park.
+extern uint8_t FileEndMarker;
+
 // Entry n holds the index of the record bound to file number n, or -1 when n is free.
 // Entry 0 is never used. Grows to the largest number checked, never shrinks.
 struct FileNumberTableRecord {

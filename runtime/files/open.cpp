@@ -43,8 +43,8 @@ OpenPlan open_plan(int32_t mode, int32_t access, int32_t lock) {
     case FILE_MODE_OUTPUT:
       plan = {PLATFORM_ACCESS_WRITE, 0, PLATFORM_OPEN_EMPTY, false};
       break;
-    default:  // APPEND
-      plan = {PLATFORM_ACCESS_WRITE, 0, PLATFORM_OPEN_ALWAYS, false};
+    default:  // APPEND: reads its last byte, to write over a closing Ctrl+Z
+      plan = {READ_WRITE, 0, PLATFORM_OPEN_ALWAYS, false};
       break;
   }
   if (access != FILE_ACCESS_NONE) {
@@ -100,6 +100,16 @@ bool open_settle(int32_t index, int32_t mode, int64_t record_length) {
     int64_t end = platform_file_seek_end(handle);
     if (end < 0) {
       open_fail(index, file_error_of_open(platform_file_last_fault()));
+      return false;
+    }
+    // A closing Ctrl+Z would hide what is appended from every reader: it is written over.
+    uint8_t last = 0;
+    bool unreadable = false;
+    if (end > 0 && platform_file_seek(handle, end - 1) >= 0 &&
+        platform_file_read(handle, &last, 1, &unreadable) == 1 && last == 26)
+      end -= 1;
+    if (platform_file_seek(handle, end) < 0) {
+      open_fail(index, file_error_of_read(platform_file_last_fault()));
       return false;
     }
     record.position = end;
