@@ -157,6 +157,10 @@ void check_function(Checker& c, ExprPtr& e) {
     check_error(c, e->at, "RND() needs an argument, or no parentheses");
     return;
   }
+  if (e->function == KW_INPUT_S && count == 1) {
+    check_error(c, e->at, "INPUT$ from the keyboard is not supported (INPUT$(n, #file) is)");
+    return;
+  }
   if (count < f->least || count > f->most) {
     check_error(c, e->at, name + " takes " +
                               (f->least == f->most ? std::to_string(f->least)

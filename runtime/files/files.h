@@ -59,6 +59,7 @@ struct FileRecord {
   int32_t buffer_at;       // reading: the next byte to hand out
   uint8_t buffer_writing;  // the buffer holds bytes still to be written
   int32_t column;          // bytes written since the last line end: PRINT #'s zones and TAB
+  PlatformFileIdentity identity;  // which file: one open for OUTPUT is not opened again
 };
 constexpr int32_t FILE_BUFFER_SIZE = 16384;
 

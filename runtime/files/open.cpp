@@ -81,6 +81,19 @@ PlatformFile open_with_fallbacks(const std::string& name, const OpenPlan& plan,
   return PLATFORM_FILE_NONE;
 }
 
+// True when an open file is the same file and it or the new one writes text.
+bool file_open_clashes(const PlatformFileIdentity& identity, bool writing) {
+  for (int32_t n = 1; n <= FileNumberTable.size; ++n) {
+    int32_t index = FileNumberTable.entries[n];
+    if (index < 0) continue;
+    const FileRecord& other = FileRecordTable.records[index];
+    if (other.identity.device == identity.device && other.identity.node == identity.node &&
+        (writing || other.mode == FILE_MODE_OUTPUT))
+      return true;
+  }
+  return false;
+}
+
 // Gives the record back and raises `number`: a failed OPEN leaves the number free.
 void open_fail(int32_t index, int32_t number) {
   file_record_release(index);
@@ -161,6 +174,15 @@ void file_open_bytes(const uint8_t* name, int32_t name_length, int32_t mode, int
     return;
   }
 
+  // A file open for output is not opened again, nor one open at all opened for output (it
+  // would be emptied under the other number): error 55, before anything is touched.
+  PlatformFileIdentity identity{};
+  if (platform_file_identity_of_name(native.c_str(), &identity) &&
+      file_open_clashes(identity, mode == FILE_MODE_OUTPUT || mode == FILE_MODE_APPEND)) {
+    error_raise(55);
+    return;
+  }
+
   OpenPlan plan = open_plan(mode, access, lock);
   int32_t index = file_record_take();
   FileRecord& record = FileRecordTable.records[index];
@@ -172,6 +194,7 @@ void file_open_bytes(const uint8_t* name, int32_t name_length, int32_t mode, int
     return;
   }
   FileRecordTable.handles[index] = handle;
+  platform_file_identity(handle, &record.identity);
   int64_t length = record_length_given && record_length != -1 ? record_length
                                                               : FILE_RECORD_LENGTH_DEFAULT;
   if (!open_settle(index, mode, length)) return;

@@ -1,5 +1,5 @@
-// Writing files and asking their length: the calls that the buffered writes of the file
-// statements and LOF rest on.
+// Writing files and asking their length and identity: the calls that the buffered writes
+// of the file statements, LOF and OPEN's check for a file open twice rest on.
 #include "runtime/platform/files_internal.h"
 
 #include <algorithm>
@@ -36,4 +36,18 @@ int64_t platform_file_size(PlatformFile file) {
     return -1;
   }
   return int64_t(info.st_size);
+}
+
+bool platform_file_identity_of_name(const char* name, PlatformFileIdentity* identity) {
+  struct stat info {};
+  if (stat(name, &info) != 0) return false;
+  *identity = {uint64_t(info.st_dev), uint64_t(info.st_ino)};
+  return true;
+}
+
+bool platform_file_identity(PlatformFile file, PlatformFileIdentity* identity) {
+  struct stat info {};
+  if (fstat(file, &info) != 0) return false;
+  *identity = {uint64_t(info.st_dev), uint64_t(info.st_ino)};
+  return true;
 }

@@ -68,6 +68,15 @@ int64_t platform_file_write(PlatformFile file, const void* buffer, int64_t count
 // The file's length in bytes, or -1 (fault recorded).
 int64_t platform_file_size(PlatformFile file);
 
+// Which file a name or an open handle is: the same pair for every name and handle of one
+// file. False when the name names nothing (or the handle is bad).
+struct PlatformFileIdentity {
+  uint64_t device;
+  uint64_t node;
+};
+bool platform_file_identity_of_name(const char* name, PlatformFileIdentity* identity);
+bool platform_file_identity(PlatformFile file, PlatformFileIdentity* identity);
+
 // Renames a file (not a folder). Refuses a new name that exists (PLATFORM_FAULT_EXISTS)
 // and a file in use by a program of this kind (PLATFORM_FAULT_DENIED). Returns 0 or -1.
 int32_t platform_file_rename(const char* from, const char* to);
