@@ -43,8 +43,8 @@ OpenPlan open_plan(int32_t mode, int32_t access, int32_t lock) {
     case FILE_MODE_OUTPUT:
       plan = {PLATFORM_ACCESS_WRITE, 0, PLATFORM_OPEN_EMPTY, false};
       break;
-    default:  // APPEND: reads its last byte, to write over a closing Ctrl+Z
-      plan = {READ_WRITE, 0, PLATFORM_OPEN_ALWAYS, false};
+    default:  // APPEND
+      plan = {PLATFORM_ACCESS_WRITE, 0, PLATFORM_OPEN_ALWAYS, false};
       break;
   }
   if (access != FILE_ACCESS_NONE) {
@@ -81,14 +81,16 @@ PlatformFile open_with_fallbacks(const std::string& name, const OpenPlan& plan,
   return PLATFORM_FILE_NONE;
 }
 
-// True when an open file is the same file and it or the new one writes text.
+// True when a text file (INPUT, OUTPUT, APPEND) is the same file and it or the new one
+// writes text. BINARY and RANDOM files share their files under their lock clauses.
 bool file_open_clashes(const PlatformFileIdentity& identity, bool writing) {
   for (int32_t n = 1; n <= FileNumberTable.size; ++n) {
     int32_t index = FileNumberTable.entries[n];
     if (index < 0) continue;
     const FileRecord& other = FileRecordTable.records[index];
+    const bool other_text = other.mode == FILE_MODE_INPUT || other.mode == FILE_MODE_OUTPUT;
     if (other.identity.device == identity.device && other.identity.node == identity.node &&
-        (writing || other.mode == FILE_MODE_OUTPUT))
+        ((writing && other_text) || other.mode == FILE_MODE_OUTPUT))
       return true;
   }
   return false;
@@ -102,7 +104,19 @@ void open_fail(int32_t index, int32_t number) {
 
 // The mode's work after a successful open. False when it failed (error raised, record
 // released).
-bool open_settle(int32_t index, int32_t mode, int64_t record_length) {
+// True when the file's last byte (at end - 1) is a Ctrl+Z; false when it cannot be read.
+bool ends_in_ctrl_z(const std::string& name, int64_t end) {
+  PlatformFile reader = platform_file_open(name.c_str(), PLATFORM_ACCESS_READ, 0, PLATFORM_OPEN_EXISTING);
+  if (reader == PLATFORM_FILE_NONE) return false;
+  uint8_t last = 0;
+  bool failed = false;
+  bool found = platform_file_seek(reader, end - 1) >= 0 && platform_file_read(reader, &last, 1, &failed) == 1 &&
+               last == 26;
+  platform_file_close(reader);
+  return found;
+}
+
+bool open_settle(int32_t index, int32_t mode, int64_t record_length, const std::string& name) {
   FileRecord& record = FileRecordTable.records[index];
   PlatformFile handle = FileRecordTable.handles[index];
   if (mode == FILE_MODE_RANDOM) {
@@ -116,13 +130,10 @@ bool open_settle(int32_t index, int32_t mode, int64_t record_length) {
       return false;
     }
     // A closing Ctrl+Z would hide what is appended from every reader: it is written over.
-    uint8_t last = 0;
-    bool unreadable = false;
-    if (end > 0 && platform_file_seek(handle, end - 1) >= 0 &&
-        platform_file_read(handle, &last, 1, &unreadable) == 1 && last == 26)
-      end -= 1;
+    // The handle only writes, so the last byte is looked at through a reading one.
+    if (end > 0 && ends_in_ctrl_z(name, end)) end -= 1;
     if (platform_file_seek(handle, end) < 0) {
-      open_fail(index, file_error_of_read(platform_file_last_fault()));
+      open_fail(index, file_error_of_open(platform_file_last_fault()));
       return false;
     }
     record.position = end;
@@ -164,10 +175,6 @@ void file_open_bytes(const uint8_t* name, int32_t name_length, int32_t mode, int
     return;
   }
   std::string native = file_name_native(name, name_length);
-  if (native.empty()) {
-    error_raise(64);
-    return;
-  }
   // Serial ports belong to statements this run-time does not have.
   if (serial_port_name(native)) {
     error_raise(68);
@@ -197,7 +204,7 @@ void file_open_bytes(const uint8_t* name, int32_t name_length, int32_t mode, int
   platform_file_identity(handle, &record.identity);
   int64_t length = record_length_given && record_length != -1 ? record_length
                                                               : FILE_RECORD_LENGTH_DEFAULT;
-  if (!open_settle(index, mode, length)) return;
+  if (!open_settle(index, mode, length, native)) return;
 
   record.file_number = file_number;
   record.mode = uint8_t(mode == FILE_MODE_APPEND ? FILE_MODE_OUTPUT : mode);

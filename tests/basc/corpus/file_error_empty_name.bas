@@ -1,3 +1,3 @@
-' error: bad_file_name
+' error: empty_file_name
 OPEN "" FOR INPUT AS #1
 PRINT "continued"
