@@ -64,10 +64,10 @@ struct FileRecord {
 constexpr int32_t FILE_BUFFER_SIZE = 16384;
 
 // Set for programs of the old dialect, whose files opened for OUTPUT or APPEND end in a
-// Ctrl+Z once closed. THREADING: written by the program thread before its first statement
+// Ctrl+Z once closed, and whose LOC counts the blocks an INPUT file was read in. THREADING: written by the program thread before its first statement
 // (program_prepare); read by CLOSE on the program thread and by the shutdown's close on the
 // main-loop thread after the program thread has parked; plain, ordered by the park.
-extern uint8_t FileEndMarker;
+extern uint8_t FileOldDialect;
 
 // Entry n holds the index of the record bound to file number n, or -1 when n is free.
 // Entry 0 is never used. Grows to the largest number checked, never shrinks.
@@ -157,7 +157,8 @@ void file_flush_all();
 
 // INPUT # of one field (INPUT and BINARY files): leading blanks (and, for a number, line
 // ends) skipped; a quoted string runs to its closing quote, anything else to a comma or the
-// line's end (CR, CR LF or LF), a number also to a blank; the separator after it is taken.
+// line's end (CR, CR LF or LF), a number also to a blank; blanks and one comma or line end
+// after it are taken (what else follows a closing quote is the next field).
 // The field's bytes replace `out`. Error 62 when the file ends before the field starts.
 void file_input_field(int32_t file_number, bool numeric, std::string& out);
 // LINE INPUT #: the bytes up to the line end (CR LF, CR or LF), which is taken. Error 62
@@ -172,7 +173,8 @@ int32_t file_eof(int32_t file_number);
 // LOF: the length in bytes.
 int64_t file_length(int32_t file_number);
 // LOC: RANDOM: the last record read or written; BINARY: the last byte's position;
-// INPUT and OUTPUT: the position divided by 128.
+// INPUT and OUTPUT: the position divided by 128 (in the old dialect, the 128-byte blocks
+// an INPUT file has been read into, a block begun counting whole).
 int64_t file_loc(int32_t file_number);
 // SEEK(n): the next record (RANDOM) or byte (the others) to read or write, from 1.
 int64_t file_seek_get(int32_t file_number);

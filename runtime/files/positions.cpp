@@ -35,6 +35,9 @@ int64_t file_loc(int32_t file_number) {
   switch (record.mode) {
     case FILE_MODE_RANDOM: return record.position / record.record_length;
     case FILE_MODE_BINARY: return record.position;
+    case FILE_MODE_INPUT:
+      if (FileOldDialect) return (record.position + SEQUENTIAL_BLOCK - 1) / SEQUENTIAL_BLOCK;
+      return record.position / SEQUENTIAL_BLOCK;
     default: return record.position / SEQUENTIAL_BLOCK;
   }
 }

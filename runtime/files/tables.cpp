@@ -12,7 +12,7 @@ FileNumberTableRecord FileNumberTable = {nullptr, 0, -1};
 FileRecordTableRecord FileRecordTable = {nullptr, nullptr, 0, 0};
 FreeFileRecordsRecord FreeFileRecords = {nullptr, 0, 0};
 int64_t FileSerialCounter = 0;
-uint8_t FileEndMarker = 0;
+uint8_t FileOldDialect = 0;
 
 namespace {
 
@@ -105,7 +105,7 @@ void file_record_release(int32_t index) {
   // shutdown writes out what it can.
   if (record.buffer_writing && record.buffer_fill > 0)
     platform_file_write(FileRecordTable.handles[index], record.buffer, record.buffer_fill);
-  if (FileEndMarker && record.mode == FILE_MODE_OUTPUT) {
+  if (FileOldDialect && record.mode == FILE_MODE_OUTPUT) {
     const uint8_t ctrl_z = 26;
     platform_file_write(FileRecordTable.handles[index], &ctrl_z, 1);
   }

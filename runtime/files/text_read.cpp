@@ -42,23 +42,16 @@ bool line_end_skip(int32_t index) {
   return true;
 }
 
-// After a field: blanks, then a comma or a line end is taken; for a quoted string also
-// whatever stands between the closing quote and the separator.
-void separator_skip(int32_t index, bool skip_anything) {
-  for (;;) {
-    int32_t c = file_record_byte_peek(index);
-    if (c < 0) return;
-    if (c == ',') {
-      file_record_byte_skip(index);
-      return;
-    }
-    if (c == CR || c == LF) {
-      line_end_skip(index);
-      return;
-    }
-    if (!skip_anything && !is_blank(c)) return;
+// After a field: blanks, then a comma or a line end is taken. Anything else stays for the
+// next field (after a closing quote, say).
+void separator_skip(int32_t index) {
+  int32_t c = file_record_byte_peek(index);
+  while (is_blank(c)) {
     file_record_byte_skip(index);
+    c = file_record_byte_peek(index);
   }
+  if (c == ',') file_record_byte_skip(index);
+  else if (c == CR || c == LF) line_end_skip(index);
 }
 
 }  // namespace
@@ -67,8 +60,9 @@ void file_input_field(int32_t file_number, bool numeric, std::string& out) {
   out.clear();
   int32_t index = record_for_text_read(file_number);
   if (index < 0) return;
+  // A number skips line ends before it; a string does not: an empty line is an empty string.
   int32_t c = file_record_byte_peek(index);
-  while (c >= 0 && (is_blank(c) || c == CR || c == LF)) {
+  while (c >= 0 && (is_blank(c) || (numeric && (c == CR || c == LF)))) {
     file_record_byte_skip(index);
     c = file_record_byte_peek(index);
   }
@@ -83,7 +77,7 @@ void file_input_field(int32_t file_number, bool numeric, std::string& out) {
       file_record_byte_skip(index);
     }
     if (c == '"') file_record_byte_skip(index);
-    separator_skip(index, true);
+    separator_skip(index);
     return;
   }
   for (; c >= 0 && c != ',' && c != CR && c != LF && !(numeric && is_blank(c)); c = file_record_byte_peek(index)) {
@@ -91,7 +85,7 @@ void file_input_field(int32_t file_number, bool numeric, std::string& out) {
     file_record_byte_skip(index);
   }
   while (!out.empty() && is_blank(uint8_t(out.back()))) out.pop_back();
-  separator_skip(index, false);
+  separator_skip(index);
 }
 
 void file_line_input(int32_t file_number, std::string& out) {
