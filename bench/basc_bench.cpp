@@ -11,7 +11,9 @@
 //     whole run less that of an empty compiled program (start-up and shut-down), the best of
 //     three. Counters: basic_ms, cxx_ms, ratio (BASIC over C++), pcbasic_ratio (PC-BASIC's
 //     time per step over the compiled program's). A kernel of procedure calls also counts
-//     calls_per_s, the compiled program's calls per second.
+//     calls_per_s, the compiled program's calls per second;
+//     the file kernels write and read back 100,000 lines (PRINT # and LINE INPUT #) and
+//     write 100,000 PRINT # USING lines, against stdio doing the same.
 #include "basc/driver/front_end.h"
 #include "basc/driver/toolchain.h"
 #include "tests/basc/program_generator.h"
@@ -205,6 +207,36 @@ double kernel_using(int64_t rounds) {
   return double(lines);
 }
 
+// A file of 100,000 lines written with PRINT # and read back with LINE INPUT #: the C++
+// side writes the same bytes with stdio and reads them back with fgets.
+double kernel_file_lines(int64_t rounds) {
+  const std::string path = work_folder() + "/cxx_lines.txt";
+  int64_t count = 0;
+  char line[256];
+  for (int64_t r = 0; r < rounds; ++r) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    for (int32_t i = 1; i <= 100000; ++i) std::fprintf(out, "line %d \r\n", i);
+    std::fclose(out);
+    FILE* in = std::fopen(path.c_str(), "rb");
+    count = 0;
+    while (std::fgets(line, sizeof line, in)) ++count;
+    std::fclose(in);
+  }
+  return double(count);
+}
+
+// 100,000 PRINT # USING lines to a file; the C++ side formats them with stdio into a file.
+double kernel_file_using(int64_t rounds) {
+  const std::string path = work_folder() + "/cxx_using.txt";
+  for (int64_t r = 0; r < rounds; ++r) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    for (int32_t i = 1; i <= 100000; ++i)
+      std::fprintf(out, "%8.2f %-4s $%9.2f\r\n", double(float(i) / 7.0f), "ab", double(float(i) * 3.5f));
+    std::fclose(out);
+  }
+  return double(rounds);
+}
+
 std::string data_items() {
   std::string items;
   for (int i = 0; i < 1000; ++i) items += (i % 10 == 0 ? "\n" + std::to_string(1000 + i / 10) + " DATA " : ", ") +
@@ -276,6 +308,17 @@ std::vector<Kernel> kernels() {
        "DECLARE FUNCTION Fib& (n%)\nFOR R% = 1 TO {R}: T& = Fib&(25): NEXT R%\nPRINT T&\nSYSTEM\n"
        "FUNCTION Fib& (n%)\nIF n% < 2 THEN Fib& = n% ELSE Fib& = Fib&(n% - 1) + Fib&(n% - 2)\nEND FUNCTION\n",
        40, 0, kernel_recursion},
+      {"file_lines",
+       "10 FOR R% = 1 TO {R}: OPEN \"LINES.TXT\" FOR OUTPUT AS #1\n"
+       "20 FOR I& = 1 TO 100000: PRINT #1, \"line\"; I&: NEXT I&\n30 CLOSE #1: OPEN \"LINES.TXT\" FOR INPUT AS #1\n"
+       "40 N& = 0\n50 WHILE NOT EOF(1): LINE INPUT #1, L$: N& = N& + 1: WEND\n60 CLOSE #1: NEXT R%\n"
+       "70 PRINT N&\n80 SYSTEM\n",
+       5, 0, kernel_file_lines},
+      {"file_print_using",
+       "10 FOR R% = 1 TO {R}: OPEN \"USING.TXT\" FOR OUTPUT AS #1\n"
+       "20 FOR I& = 1 TO 100000\n30 PRINT #1, USING \"#####.## \\  \\ $$#,###.##\"; I& / 7; \"ab\"; I& * 3.5\n"
+       "40 NEXT I&: CLOSE #1: NEXT R%\n50 SYSTEM\n",
+       3, 0, kernel_file_using},
   };
 }
 

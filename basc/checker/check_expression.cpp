@@ -129,6 +129,12 @@ constexpr FunctionForm FUNCTION_FORMS[] = {
     {KW_SCREEN, 2, 3, {N, N, N}, BasicType::INTEGER},
     {KW_ERR, 0, 0, {}, BasicType::INTEGER},
     {KW_ERL, 0, 0, {}, BasicType::LONG},
+    {KW_EOF, 1, 1, {N}, BasicType::INTEGER},
+    {KW_LOF, 1, 1, {N}, BasicType::LONG},
+    {KW_LOC, 1, 1, {N}, BasicType::LONG},
+    {KW_SEEK, 1, 1, {N}, BasicType::LONG},
+    {KW_FREEFILE, 0, 0, {}, BasicType::INTEGER},
+    {KW_INPUT_S, 2, 2, {N, N}, BasicType::STRING},  // from a file only
 };
 
 const FunctionForm* function_form(Keyword k) {
@@ -155,6 +161,10 @@ void check_function(Checker& c, ExprPtr& e) {
   const auto count = int32_t(e->args.size());
   if (e->function == KW_RND && e->has_arguments && count == 0) {
     check_error(c, e->at, "RND() needs an argument, or no parentheses");
+    return;
+  }
+  if (e->function == KW_INPUT_S && count == 1) {
+    check_error(c, e->at, "INPUT$ from the keyboard is not supported (INPUT$(n, #file) is)");
     return;
   }
   if (count < f->least || count > f->most) {

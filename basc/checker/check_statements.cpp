@@ -27,6 +27,7 @@ void check_let(Checker& c, Statement& s) {
 }
 
 void check_print(Checker& c, Statement& s) {
+  check_file_number(c, s);
   if (!s.args.empty()) check_string(c, s.args[0]);  // PRINT USING's format
   for (PrintItem& item : s.print) {
     if (item.kind == PrintItemKind::EXPRESSION) check_expression(c, item.value);
@@ -35,6 +36,7 @@ void check_print(Checker& c, Statement& s) {
 }
 
 void check_input(Checker& c, Statement& s) {
+  check_file_number(c, s);
   if (s.targets.size() > 256) check_error(c, s.at, "INPUT reads at most 256 variables");
   for (ExprPtr& t : s.targets) {
     if (!check_target(c, t)) continue;
@@ -283,6 +285,15 @@ void check_statement(Checker& c, Statement& s) {
     case StatementKind::ON_TIMER:
     case StatementKind::TIMER_SWITCH:
       check_error_handling(c, s);
+      return;
+    case StatementKind::OPEN:
+    case StatementKind::CLOSE:
+    case StatementKind::WRITE:
+    case StatementKind::GET:
+    case StatementKind::PUT:
+    case StatementKind::SEEK:
+    case StatementKind::NAME:
+      check_file_statement(c, s);
       return;
   }
 }

@@ -102,3 +102,7 @@ void check_procedure_statement(Checker& c, Statement& s);
 bool check_procedure_name(Checker& c, ExprPtr& e, bool target);
 // ON ERROR, RESUME, ERROR (check_errors.cpp).
 void check_error_handling(Checker& c, Statement& s);
+// Files (check_files.cpp): OPEN, CLOSE, WRITE, GET, PUT, SEEK, NAME; and the file number
+// of the # forms of PRINT, INPUT and LINE INPUT.
+void check_file_statement(Checker& c, Statement& s);
+void check_file_number(Checker& c, Statement& s);

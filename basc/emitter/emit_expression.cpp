@@ -209,6 +209,12 @@ std::string function(Emitter& e, const Expr& x) {
       return call("environment_entry", whole(0));
     case KW_SCREEN:
       return "screen_cell_read(" + whole(0) + ", " + whole(1) + ", " + (x.args.size() > 2 ? whole(2) : "0") + ")";
+    case KW_EOF: return "int16_t(" + call("file_eof", whole(0)) + ")";
+    case KW_LOF: return "int32_t(" + call("file_length", whole(0)) + ")";
+    case KW_LOC: return "int32_t(" + call("file_loc", whole(0)) + ")";
+    case KW_SEEK: return "int32_t(" + call("file_seek_get", whole(0)) + ")";
+    case KW_FREEFILE: return "int16_t(file_freefile())";
+    case KW_INPUT_S: return call("program_file_input_chars", whole(0), whole(1));
     default: return "0";
   }
 }
@@ -355,7 +361,8 @@ bool order_matters(const Expr& x) {
     return x.symbol && (x.symbol->kind == SymbolKind::FUNCTION || x.symbol->kind == SymbolKind::PROCEDURE);
   if (x.kind != ExprKind::FUNCTION) return false;
   switch (x.function) {
-    case KW_RND: case KW_INKEY_S: case KW_TIMER: case KW_DATE_S: case KW_TIME_S:
+    case KW_RND: case KW_INKEY_S: case KW_TIMER: case KW_DATE_S: case KW_TIME_S: case KW_INPUT_S:
+    case KW_EOF: case KW_LOC: case KW_SEEK:
       return true;
     default:
       return false;

@@ -280,7 +280,10 @@ std::string emit_program(const CheckedProgram& program) {
   for (const Symbol* v : program.variables) emit_variable_creation(e, *v);
   for (int32_t id : string_selects)
     emit_line(e, "if (!select_" + std::to_string(id) + "_text) select_" + std::to_string(id) + "_text = string_new(0, 0);");
-  if (program.dialect == Dialect::GW) emit_line(e, "number_dialect_set(NUMBER_DIALECT_GW);");
+  if (program.dialect == Dialect::GW) {
+    emit_line(e, "number_dialect_set(NUMBER_DIALECT_GW);");
+    emit_line(e, "FileOldDialect = 1;  // the old dialect's files end in Ctrl+Z");
+  }
   if (!program.data.empty()) emit_line(e, "data_table_set(ProgramData, " + std::to_string(program.data.size()) + ");");
   if (program.option_base != 0) emit_line(e, "array_base_set(" + std::to_string(program.option_base) + ");");
   if (program.timer_trap) emit_line(e, "TrapHandlerRun = trap_run;");

@@ -31,6 +31,13 @@ std::string emit_retry_point(Emitter& e) {
   return label;
 }
 
+// Where INPUT stores a variable: its descriptor, or the address of its number.
+std::string variable_address(Emitter& e, const Expr& target) {
+  if (target.type == BasicType::STRING) return emit_place(e, target);
+  if (target.symbol->kind == SymbolKind::VARIABLE) return target.symbol->cpp;
+  return "&" + emit_place(e, target);
+}
+
 void emit_epilogue(Emitter& e, const Statement& s, const std::string& retry) {
   if (e.program.has_sites()) {
     emit_pieces(e, 1, {"if (program_statement_end(", Digits(s.at.line).view, ")) ", error_site_action(e, retry)});
@@ -39,8 +46,6 @@ void emit_epilogue(Emitter& e, const Statement& s, const std::string& retry) {
   }
   emit_pieces(e, 1, {"if (program_statement_end(", Digits(s.at.line).view, ")) goto ", retry, ";"});
 }
-
-namespace {
 
 const char* input_type_code(BasicType t) {
   switch (t) {
@@ -52,12 +57,7 @@ const char* input_type_code(BasicType t) {
   }
 }
 
-// Where INPUT stores a variable: its descriptor, or the address of its number.
-std::string input_address(Emitter& e, const Expr& target) {
-  if (target.type == BasicType::STRING) return emit_place(e, target);
-  if (target.symbol->kind == SymbolKind::VARIABLE) return target.symbol->cpp;
-  return "&" + emit_place(e, target);
-}
+namespace {
 
 // X$ = X$ + rest: the leftmost operand of a chain of concatenations is the target itself.
 const Expr* append_rest(const Expr& target, const Expr& value, std::vector<const Expr*>& pieces) {
@@ -116,7 +116,7 @@ void emit_let(Emitter& e, const Statement& s) {
 // PRINT USING: the format, then each item in its field; SINGLE items show 7 digits, the
 // others 16, before the field rounds them.
 void emit_print_using(Emitter& e, const Statement& s) {
-  std::string chain = "program_using_begin(" + emit_value(e, *s.args[0]) + ")";
+  std::string chain = (s.file ? "program_file_using_begin(file, " : "program_using_begin(") + emit_value(e, *s.args[0]) + ")";
   for (const PrintItem& item : s.print) {
     if (item.kind != PrintItemKind::EXPRESSION) continue;
     const Expr& x = *item.value;
@@ -130,23 +130,27 @@ void emit_print_using(Emitter& e, const Statement& s) {
   emit_line(e, "if (" + chain + ") program_using_end(" + (line_ends ? "true" : "false") + ");");
 }
 
-void emit_print(Emitter& e, const Statement& s) {
+void emit_print_items(Emitter& e, const Statement& s) {
   if (!s.args.empty()) {
     emit_print_using(e, s);
     return;
   }
+  // PRINT # writes the same items to the file.
+  const std::string print = s.file ? "program_file_print_" : "program_print_";
+  const std::string file = s.file ? "file, " : "";
+  const std::string file_only = s.file ? "file" : "";
   std::vector<std::string> steps;
   for (const PrintItem& item : s.print) {
     switch (item.kind) {
       case PrintItemKind::EXPRESSION:
-        steps.push_back("program_print_item(" +
+        steps.push_back(print + "item(" + file +
                         (item.value->type == BasicType::STRING ? emit_value(e, *item.value)
                                                                : emit_print_number(e, *item.value)) +
                         ")");
         break;
-      case PrintItemKind::COMMA: steps.push_back("program_print_comma()"); break;
-      case PrintItemKind::TAB: steps.push_back("program_print_tab(" + emit_argument(e, *item.value) + ")"); break;
-      case PrintItemKind::SPC: steps.push_back("program_print_spc(" + emit_argument(e, *item.value) + ")"); break;
+      case PrintItemKind::COMMA: steps.push_back(print + "comma(" + file_only + ")"); break;
+      case PrintItemKind::TAB: steps.push_back(print + "tab(" + file + emit_argument(e, *item.value) + ")"); break;
+      case PrintItemKind::SPC: steps.push_back(print + "spc(" + file + emit_argument(e, *item.value) + ")"); break;
       case PrintItemKind::SEMICOLON: break;
     }
   }
@@ -154,28 +158,44 @@ void emit_print(Emitter& e, const Statement& s) {
   const bool line_ends = s.print.empty() || s.print.back().kind == PrintItemKind::EXPRESSION;
   std::string chain;
   for (const std::string& step : steps) chain += (chain.empty() ? "" : " && ") + step;
+  const std::string end = print + "end(" + file_only + ");";
   if (chain.empty()) {
-    if (line_ends) emit_line(e, "program_print_end();");
+    if (line_ends) emit_line(e, end);
     return;
   }
-  if (line_ends) emit_line(e, "if (" + chain + ") program_print_end();");
+  if (line_ends) emit_line(e, "if (" + chain + ") " + end);
   else if (steps.size() == 1) emit_line(e, chain + ";");
   else emit_line(e, "(void)(" + chain + ");");
 }
 
+void emit_print(Emitter& e, const Statement& s) {
+  if (!s.file) {
+    emit_print_items(e, s);
+    return;
+  }
+  emit_line(e, "{");
+  emit_line(e, "const int32_t file = " + emit_argument(e, *s.file) + ";", 2);
+  emit_print_items(e, s);
+  emit_line(e, "}");
+}
+
 void emit_input(Emitter& e, const Statement& s) {
+  if (s.file) {
+    emit_file_input(e, s);
+    return;
+  }
   const std::string prompt = s.args[0] ? emit_expression(e, *s.args[0]) : "nullptr";
   const bool line = s.kind == StatementKind::LINE_INPUT;
   if (!line && s.targets.size() == 1 && s.prompt_question && !s.keep_cursor) {
     const Expr& t = *s.targets[0];
-    emit_line(e, "program_input(" + prompt + ", " + input_address(e, t) + ", " + input_type_code(t.type) + ");");
+    emit_line(e, "program_input(" + prompt + ", " + variable_address(e, t) + ", " + input_type_code(t.type) + ");");
     return;
   }
   emit_line(e, "program_input_prompt(" + prompt + ", " + (s.prompt_question ? "1" : "0") + ");");
   for (size_t i = 0; i < s.targets.size(); ++i) {
     const Expr& t = *s.targets[i];
     const std::string k = std::to_string(i + 1);
-    emit_line(e, "InputVariableTable[" + k + "] = " + input_address(e, t) + ";");
+    emit_line(e, "InputVariableTable[" + k + "] = " + variable_address(e, t) + ";");
     emit_line(e, "InputTypeTable[" + k + "] = " + (line ? std::string("INPUT_STRING | INPUT_TYPE_LINE")
                                                         : std::string(input_type_code(t.type))) + ";");
   }
@@ -400,6 +420,15 @@ void emit_statement(Emitter& e, const Statement& s) {
                        ", " + (s.args[1] ? "1" : "0") + ");");
       break;
     case StatementKind::CLEAR: emit_line(e, "program_clear();"); break;
+    case StatementKind::OPEN:
+    case StatementKind::CLOSE:
+    case StatementKind::WRITE:
+    case StatementKind::GET:
+    case StatementKind::PUT:
+    case StatementKind::SEEK:
+    case StatementKind::NAME:
+      emit_file_statement(e, s);
+      break;
     case StatementKind::DEF_SEG:
       if (s.args.empty()) emit_line(e, "memory_segment_set(0, false);");
       else emit_line(e, "memory_segment_set(" + emit_argument(e, *s.args[0]) + ", true);");

@@ -150,3 +150,13 @@ struct SiteTables {
   std::vector<int32_t> handlers, retries, nexts, lines;
 };
 void emit_error_tables(Emitter& e, const SiteTables& tables);
+// Where INPUT, GET and PUT find a variable: its descriptor, or the address of its number.
+std::string variable_address(Emitter& e, const Expr& target);
+// INPUT's type code of a variable of the type ("INPUT_INTEGER", ...).
+const char* input_type_code(BasicType t);
+
+// ---- Files (emit_files.cpp) ------------------------------------------------------------------
+// OPEN, CLOSE, WRITE, GET, PUT, SEEK, NAME.
+void emit_file_statement(Emitter& e, const Statement& s);
+// INPUT # and LINE INPUT #.
+void emit_file_input(Emitter& e, const Statement& s);

@@ -180,7 +180,10 @@ ExprPtr parse_primary(Parser& p) {
       ExprPtr e = expr_new(ExprKind::FUNCTION, t.at);
       e->function = t.keyword;
       p.next();
-      if (p.at_symbol('(')) {
+      if (e->function == KW_INPUT_S) {
+        e->has_arguments = true;
+        if (!parse_input_chars_arguments(p, *e)) return nullptr;
+      } else if (p.at_symbol('(')) {
         e->has_arguments = true;
         e->args = parse_arguments(p, false);
         if (p.failed) return nullptr;
@@ -219,7 +222,7 @@ bool keyword_is_function(Keyword k) {
     case KW_UCASE_S: case KW_LCASE_S: case KW_LTRIM_S: case KW_RTRIM_S: case KW_SPACE_S:
     case KW_STRING_S: case KW_HEX_S: case KW_OCT_S: case KW_INKEY_S: case KW_DATE_S:
     case KW_TIME_S: case KW_POS: case KW_CSRLIN: case KW_COMMAND_S: case KW_PEEK: case KW_FRE:
-    case KW_ENVIRON_S: case KW_SCREEN:
+    case KW_ENVIRON_S: case KW_SCREEN: case KW_SEEK:
     // Functions of BASIC that are reported as not supported when they are used.
     case KW_INPUT_S: case KW_EOF: case KW_LOF: case KW_LOC: case KW_FREEFILE: case KW_ERR:
     case KW_ERL: case KW_ERDEV: case KW_ERDEV_S: case KW_LBOUND: case KW_UBOUND:

@@ -65,13 +65,7 @@ void parse_print_using(Parser& p, Statement& s) {
 
 void parse_print(Parser& p, Statement& s) {
   s.kind = StatementKind::PRINT;
-  if (p.at_symbol('#')) {
-    s.kind = StatementKind::UNSUPPORTED;
-    s.keyword = KW_PRINT;
-    s.name = "PRINT #";
-    while (!p.at_statement_end()) p.next();
-    return;
-  }
+  if (p.at_symbol('#') && !parse_file_prefix(p, s)) return;
   if (p.accept_keyword(KW_USING)) {
     parse_print_using(p, s);
     return;
@@ -101,13 +95,11 @@ void parse_print(Parser& p, Statement& s) {
 void parse_input(Parser& p, Statement& s) {
   s.kind = StatementKind::INPUT;
   if (p.at_symbol('#')) {
-    s.kind = StatementKind::UNSUPPORTED;
-    s.keyword = KW_INPUT;
-    s.name = "INPUT #";
-    while (!p.at_statement_end()) p.next();
-    return;
+    if (!parse_file_prefix(p, s)) return;
+    s.args.push_back(nullptr);  // no prompt
+  } else {
+    parse_prompt(p, s);
   }
-  parse_prompt(p, s);
   for (;;) {
     ExprPtr target = parse_target(p);
     if (!target) return;
@@ -122,13 +114,11 @@ void parse_line_input(Parser& p, Statement& s) {
   s.name.clear();
   if (!expect_keyword(p, KW_INPUT)) return;
   if (p.at_symbol('#')) {
-    s.kind = StatementKind::UNSUPPORTED;
-    s.keyword = KW_LINE;
-    s.name = "LINE INPUT #";
-    while (!p.at_statement_end()) p.next();
-    return;
+    if (!parse_file_prefix(p, s)) return;
+    s.args.push_back(nullptr);  // no prompt
+  } else {
+    parse_prompt(p, s);
   }
-  parse_prompt(p, s);
   s.prompt_question = false;
   ExprPtr target = parse_target(p);
   if (target) s.targets.push_back(std::move(target));

@@ -30,14 +30,13 @@ namespace {
 // Statements this compiler does not take. Each is reported by name, never skipped.
 bool keyword_is_unsupported_statement(Keyword k) {
   switch (k) {
-    case KW_CALLS: case KW_OPEN:
-    case KW_CLOSE: case KW_WRITE: case KW_GET: case KW_PUT: case KW_LINE: case KW_CIRCLE:
+    case KW_CALLS: case KW_LINE: case KW_CIRCLE:
     case KW_PSET: case KW_PRESET: case KW_DRAW: case KW_PAINT: case KW_PALETTE: case KW_PLAY:
     case KW_SOUND: case KW_CHAIN: case KW_COMMON: case KW_SHELL:
     case KW_TYPE: case KW_FIELD: case KW_LSET: case KW_RSET:
-    case KW_NAME: case KW_MKDIR: case KW_RMDIR: case KW_CHDIR: case KW_FILES: case KW_OUT:
+    case KW_MKDIR: case KW_RMDIR: case KW_CHDIR: case KW_FILES: case KW_OUT:
     case KW_POKE: case KW_WAIT:
-    case KW_LPRINT: case KW_SEEK: case KW_LOCK:
+    case KW_LPRINT: case KW_LOCK:
     case KW_UNLOCK: case KW_RESET: case KW_WINDOW: case KW_BLOAD: case KW_BSAVE:
     case KW_IOCTL: case KW_TRON: case KW_TROFF: case KW_STRIG: case KW_PEN:
     case KW_COM: case KW_UEVENT: case KW_AUTO: case KW_CONT: case KW_DELETE: case KW_EDIT:
@@ -155,6 +154,13 @@ void statement_dispatch(Parser& p, Statement& s) {
     case KW_TIMER: p.next(); parse_timer_switch(p, s); return;
     case KW_ERROR: p.next(); parse_error_statement(p, s); return;
     case KW_MID_S: parse_mid_assign(p, s); return;
+    case KW_OPEN: p.next(); parse_open(p, s); return;
+    case KW_CLOSE: p.next(); parse_close(p, s); return;
+    case KW_WRITE: p.next(); parse_write(p, s); return;
+    case KW_GET: p.next(); parse_get_put(p, s, StatementKind::GET); return;
+    case KW_PUT: p.next(); parse_get_put(p, s, StatementKind::PUT); return;
+    case KW_SEEK: p.next(); parse_seek(p, s); return;
+    case KW_NAME: p.next(); parse_name_statement(p, s); return;
     case KW_CONST: p.next(); parse_const(p, s); return;
     case KW_DEFINT: p.next(); parse_deftype(p, s, BasicType::INTEGER); return;
     case KW_DEFLNG: p.next(); parse_deftype(p, s, BasicType::LONG); return;

@@ -106,6 +106,18 @@ void parse_run(Parser& p, Statement& s);
 // $INCLUDE is reported.
 void parse_metacommand(Parser& p, const Token& remark, std::vector<Statement>& out);
 
+// Files (parse_files.cpp). `#n,` before the items of PRINT, INPUT, LINE INPUT and WRITE:
+// the number goes to s.file; false (with the error) when it is malformed.
+bool parse_file_prefix(Parser& p, Statement& s);
+void parse_open(Parser& p, Statement& s);
+void parse_close(Parser& p, Statement& s);
+void parse_write(Parser& p, Statement& s);
+void parse_get_put(Parser& p, Statement& s, StatementKind kind);
+void parse_seek(Parser& p, Statement& s);
+void parse_name_statement(Parser& p, Statement& s);
+// INPUT$(count [, [#]file]) in an expression, from its opening parenthesis.
+bool parse_input_chars_arguments(Parser& p, Expr& e);
+
 void parse_if(Parser& p, Statement& s);
 void parse_elseif(Parser& p, Statement& s);
 void parse_goto(Parser& p, Statement& s);

@@ -197,6 +197,15 @@ enum class StatementKind : uint8_t {
   ERROR_RAISE,  // ERROR args[0]
   ON_TIMER,     // ON TIMER(args[0]) GOSUB jumps[0]
   TIMER_SWITCH, // TIMER ON, OFF or STOP: keyword KW_ON, KW_OFF or KW_STOP
+  // Files. PRINT, INPUT and LINE INPUT with `file` set are their # forms.
+  OPEN,         // args[0] name, args[1] file number, args[2] record length or null,
+                // args[3] GW's mode string or null (then file_mode); file_access, file_lock
+  CLOSE,        // args: the file numbers (none: every file)
+  WRITE,        // file (null: the screen); print: the items
+  GET,          // file, args[0] position or null; targets[0] the variable
+  PUT,          // the same
+  SEEK,         // file, args[0] the position
+  NAME,         // NAME args[0] AS args[1]
 };
 
 // The statements of procedures, SUB to EXIT DEF above.
@@ -235,6 +244,12 @@ struct Statement {
   bool is_static = false;    // SUB, FUNCTION: STATIC after the parameters
   bool shared = false;       // DIM SHARED
   int32_t procedure = -1;    // checked: the procedure it stands in, -1 for the module's code
+  // Files: the file number of PRINT #, WRITE #, INPUT #, LINE INPUT #, GET, PUT, SEEK, and
+  // OPEN's clauses (the run-time's FILE_MODE_*, FILE_ACCESS_* and FILE_LOCK_* numbers).
+  ExprPtr file;
+  int32_t file_mode = 0;
+  int32_t file_access = 0;
+  int32_t file_lock = 0;
 };
 
 struct ProgramTree {

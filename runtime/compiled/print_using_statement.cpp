@@ -1,8 +1,9 @@
-// PRINT USING on the screen: keeps the statement's format and its place in it between the
+// PRINT USING on the screen and PRINT # USING to a file: keeps the statement's format and its place in it between the
 // calls of one statement, and prints what the formatter writes. Program thread only.
 #include "runtime/compiled/print_using_statement.h"
 
 #include "runtime/errors/errors.h"
+#include "runtime/files/files.h"
 #include "runtime/screen/screen.h"
 #include "runtime/strings/print_using.h"
 
@@ -21,15 +22,28 @@ int32_t UsingPlace = 0;
 uint8_t UsingLiteral[FORMAT_MAX];
 uint8_t UsingOut[FORMAT_MAX + 512];
 
+// Where the statement prints: 0 the screen, else a file number.
+int32_t UsingFile = 0;
+
+void using_out(const uint8_t* bytes, int32_t length, bool newline) {
+  if (UsingFile == 0) {
+    print_text(bytes, length, newline);
+    return;
+  }
+  static const uint8_t LINE_END[] = {'\r', '\n'};
+  file_write_bytes(UsingFile, bytes, length);
+  if (newline) file_write_bytes(UsingFile, LINE_END, 2);
+}
+
 // Prints the literal text up to the next field and returns it, starting again at the
 // format's beginning when its end comes first (the format has a field: begin made sure).
 bool using_next_field(UsingField* field) {
   int32_t literal_length = 0;
   bool found = print_using_field_next(UsingFormat, UsingLength, UsingPlace, field, UsingLiteral, &literal_length);
-  print_text(UsingLiteral, literal_length, false);
+  using_out(UsingLiteral, literal_length, false);
   if (!found) {
     found = print_using_field_next(UsingFormat, UsingLength, 0, field, UsingLiteral, &literal_length);
-    print_text(UsingLiteral, literal_length, false);
+    using_out(UsingLiteral, literal_length, false);
   }
   UsingPlace = field->start + field->length;
   return found;
@@ -38,6 +52,7 @@ bool using_next_field(UsingField* field) {
 }  // namespace
 
 bool program_using_begin(BasicString* format) {
+  UsingFile = 0;
   if (!error_pending()) {
     UsingLength = format->length;
     for (int32_t i = 0; i < UsingLength; ++i) UsingFormat[i] = format->chars[i];
@@ -62,7 +77,7 @@ bool program_using_number(double value, int32_t significant) {
     error_raise(5);
     return false;
   }
-  print_text(UsingOut, print_using_number(field, value, significant, UsingOut), false);
+  using_out(UsingOut, print_using_number(field, value, significant, UsingOut), false);
   return !error_pending();
 }
 
@@ -75,7 +90,7 @@ bool program_using_string(BasicString* item) {
       error_raise(13);
       printed = false;
     } else {
-      print_text(UsingOut, print_using_string(field, item->chars, item->length, UsingOut), false);
+      using_out(UsingOut, print_using_string(field, item->chars, item->length, UsingOut), false);
       printed = !error_pending();
     }
   }
@@ -88,5 +103,13 @@ void program_using_end(bool newline) {
   UsingField field;
   int32_t literal_length = 0;
   print_using_field_next(UsingFormat, UsingLength, UsingPlace, &field, UsingLiteral, &literal_length);
-  print_text(UsingLiteral, literal_length, newline);
+  using_out(UsingLiteral, literal_length, newline);
+}
+
+bool program_file_using_begin(int32_t file_number, BasicString* format) {
+  // A number that is not open, or not open for output, fails before the format is looked at.
+  if (!error_pending() && file_mode(file_number) == 0) error_raise(52);
+  bool begun = program_using_begin(format);
+  UsingFile = file_number;
+  return begun;
 }

@@ -1,4 +1,4 @@
-// PRINT USING on the screen: the calling sequence basc emits walks the format once per
+// PRINT USING on the screen and PRINT # USING to a file: the calling sequence basc emits walks the format once per
 // statement, one call per item, reusing the format from its start when items remain.
 #pragma once
 
@@ -10,6 +10,8 @@
 // without any field is error 5. False when an error is pending, so that the statement skips
 // its items.
 bool program_using_begin(BasicString* format);
+// The same for PRINT #file_number, USING: the items that follow go to the file.
+bool program_file_using_begin(int32_t file_number, BasicString* format);
 
 // One item: the literal text up to the next field, then the item in that field. A number in
 // a string field, or a string in a number field, is error 13; a number field of more than

@@ -43,13 +43,21 @@ void file_close(int32_t file_number, int32_t one_file) {
       return;
     }
     int32_t index = file_record_of(file_number);
-    if (index >= 0) file_record_release(index);
+    if (index >= 0) {
+      // A buffer that cannot be written out is reported (61 on a full disk); the file is
+      // closed all the same.
+      file_record_settle(index);
+      file_record_release(index);
+    }
     return;
   }
   for (int32_t index = 1; index <= file_connection_highest(); ++index)
     file_connection_close(index);
   for (int32_t n = 1; n <= FileNumberTable.size; ++n) {
     int32_t index = FileNumberTable.entries[n];
-    if (index >= 0) file_record_release(index);
+    if (index >= 0) {
+      if (!error_pending()) file_record_settle(index);
+      file_record_release(index);
+    }
   }
 }

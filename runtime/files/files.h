@@ -7,6 +7,7 @@
 #include "runtime/util/item_list.h"
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/platform/platform_files.h"
 
@@ -51,7 +52,22 @@ struct FileRecord {
   uint8_t mode;           // FILE_MODE_RANDOM..FILE_MODE_OUTPUT
   int64_t record_length;  // RANDOM only
   uint8_t* record_buffer; // RANDOM only: one record, zero-filled when opened
+  // Between the text statements and the handle: bytes waiting to be written, or bytes read
+  // ahead. While it holds any, `position` is where the program is, not the handle.
+  uint8_t* buffer;         // FILE_BUFFER_SIZE bytes once first used
+  int32_t buffer_fill;     // bytes in the buffer
+  int32_t buffer_at;       // reading: the next byte to hand out
+  uint8_t buffer_writing;  // the buffer holds bytes still to be written
+  int32_t column;          // bytes written since the last line end: PRINT #'s zones and TAB
+  PlatformFileIdentity identity;  // which file: one open for OUTPUT is not opened again
 };
+constexpr int32_t FILE_BUFFER_SIZE = 16384;
+
+// Set for programs of the old dialect, whose files opened for OUTPUT or APPEND end in a
+// Ctrl+Z once closed, and whose LOC counts the blocks an INPUT file was read in. THREADING: written by the program thread before its first statement
+// (program_prepare); read by CLOSE on the program thread and by the shutdown's close on the
+// main-loop thread after the program thread has parked; plain, ordered by the park.
+extern uint8_t FileOldDialect;
 
 // Entry n holds the index of the record bound to file number n, or -1 when n is free.
 // Entry 0 is never used. Grows to the largest number checked, never shrinks.
@@ -129,6 +145,55 @@ void connection_lists_create();
 
 // CLOSE #file_number (one_file set) or CLOSE (every file and connection). Never an error.
 void file_close(int32_t file_number, int32_t one_file);
+
+// Every operation below raises 52 for a number that is not open, and 54 for a mode that
+// does not allow it; failing writes raise 61 (no room), 70 (refused) or 75.
+
+// Writes the bytes at the file's position through its buffer (OUTPUT, APPEND, BINARY).
+void file_write_bytes(int32_t file_number, const uint8_t* bytes, int32_t length);
+// Writes whatever the buffers of every open file hold, errors or not: for the end of the
+// program, however it ends, so that nothing written is lost.
+void file_flush_all();
+
+// INPUT # of one field (INPUT and BINARY files): leading blanks (and, for a number, line
+// ends) skipped; a quoted string runs to its closing quote, anything else to a comma or the
+// line's end (CR, CR LF or LF), a number also to a blank; blanks and one comma or line end
+// after it are taken (what else follows a closing quote is the next field).
+// The field's bytes replace `out`. Error 62 when the file ends before the field starts.
+void file_input_field(int32_t file_number, bool numeric, std::string& out);
+// LINE INPUT #: the bytes up to the line end (CR LF, CR or LF), which is taken. Error 62
+// at the end of the file.
+void file_line_input(int32_t file_number, std::string& out);
+// INPUT$(count, #n): the next `count` bytes (error 62 when fewer are left).
+void file_input_bytes(int32_t file_number, int32_t count, std::string& out);
+
+// EOF: -1 when nothing is left to read (INPUT: no byte or Ctrl+Z next; BINARY, RANDOM: the
+// last read came up short), else 0. OUTPUT: error 54.
+int32_t file_eof(int32_t file_number);
+// LOF: the length in bytes.
+int64_t file_length(int32_t file_number);
+// LOC: RANDOM: the last record read or written; BINARY: the last byte's position;
+// INPUT and OUTPUT: the position divided by 128 (in the old dialect, the 128-byte blocks
+// an INPUT file has been read into, a block begun counting whole).
+int64_t file_loc(int32_t file_number);
+// SEEK(n): the next record (RANDOM) or byte (the others) to read or write, from 1.
+int64_t file_seek_get(int32_t file_number);
+// SEEK #n, place: the next record or byte, from 1 (below 1: error 63).
+void file_seek_set(int32_t file_number, int64_t place);
+
+// PUT #n, [place], block for BINARY and RANDOM files, GET's twin: RANDOM writes whole
+// records (the block and zeros after it; a block longer than the record is error 59).
+void file_put(int32_t file_number, int64_t position, const MemoryBlock* block,
+              int32_t position_given);
+// The record length of a RANDOM file, 0 for the others (and for a number not open).
+int64_t file_record_length(int32_t file_number);
+// The mode the number was opened in (FILE_MODE_*), 0 when it is not open.
+int32_t file_mode(int32_t file_number);
+
+// NAME old AS new: errors 53 (old missing), 58 (new exists), 55 (old is open), 76, 70.
+void file_rename(const BasicString* from, const BasicString* to);
+void file_rename_bytes(const uint8_t* from, int32_t from_length, const uint8_t* to,
+                       int32_t to_length);
 
 // KILL: deletes every file (not folder) of one folder that matches the name's last part.
 // Errors 53 (nothing matched or deleted, or a deletion failed), 55 (a file is in use or

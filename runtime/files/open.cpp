@@ -81,6 +81,21 @@ PlatformFile open_with_fallbacks(const std::string& name, const OpenPlan& plan,
   return PLATFORM_FILE_NONE;
 }
 
+// True when a text file (INPUT, OUTPUT, APPEND) is the same file and it or the new one
+// writes text. BINARY and RANDOM files share their files under their lock clauses.
+bool file_open_clashes(const PlatformFileIdentity& identity, bool writing) {
+  for (int32_t n = 1; n <= FileNumberTable.size; ++n) {
+    int32_t index = FileNumberTable.entries[n];
+    if (index < 0) continue;
+    const FileRecord& other = FileRecordTable.records[index];
+    const bool other_text = other.mode == FILE_MODE_INPUT || other.mode == FILE_MODE_OUTPUT;
+    if (other.identity.device == identity.device && other.identity.node == identity.node &&
+        ((writing && other_text) || other.mode == FILE_MODE_OUTPUT))
+      return true;
+  }
+  return false;
+}
+
 // Gives the record back and raises `number`: a failed OPEN leaves the number free.
 void open_fail(int32_t index, int32_t number) {
   file_record_release(index);
@@ -89,7 +104,19 @@ void open_fail(int32_t index, int32_t number) {
 
 // The mode's work after a successful open. False when it failed (error raised, record
 // released).
-bool open_settle(int32_t index, int32_t mode, int64_t record_length) {
+// True when the file's last byte (at end - 1) is a Ctrl+Z; false when it cannot be read.
+bool ends_in_ctrl_z(const std::string& name, int64_t end) {
+  PlatformFile reader = platform_file_open(name.c_str(), PLATFORM_ACCESS_READ, 0, PLATFORM_OPEN_EXISTING);
+  if (reader == PLATFORM_FILE_NONE) return false;
+  uint8_t last = 0;
+  bool failed = false;
+  bool found = platform_file_seek(reader, end - 1) >= 0 && platform_file_read(reader, &last, 1, &failed) == 1 &&
+               last == 26;
+  platform_file_close(reader);
+  return found;
+}
+
+bool open_settle(int32_t index, int32_t mode, int64_t record_length, const std::string& name) {
   FileRecord& record = FileRecordTable.records[index];
   PlatformFile handle = FileRecordTable.handles[index];
   if (mode == FILE_MODE_RANDOM) {
@@ -99,6 +126,13 @@ bool open_settle(int32_t index, int32_t mode, int64_t record_length) {
   } else if (mode == FILE_MODE_APPEND) {
     int64_t end = platform_file_seek_end(handle);
     if (end < 0) {
+      open_fail(index, file_error_of_open(platform_file_last_fault()));
+      return false;
+    }
+    // A closing Ctrl+Z would hide what is appended from every reader: it is written over.
+    // The handle only writes, so the last byte is looked at through a reading one.
+    if (end > 0 && ends_in_ctrl_z(name, end)) end -= 1;
+    if (platform_file_seek(handle, end) < 0) {
       open_fail(index, file_error_of_open(platform_file_last_fault()));
       return false;
     }
@@ -147,6 +181,15 @@ void file_open_bytes(const uint8_t* name, int32_t name_length, int32_t mode, int
     return;
   }
 
+  // A file open for output is not opened again, nor one open at all opened for output (it
+  // would be emptied under the other number): error 55, before anything is touched.
+  PlatformFileIdentity identity{};
+  if (platform_file_identity_of_name(native.c_str(), &identity) &&
+      file_open_clashes(identity, mode == FILE_MODE_OUTPUT || mode == FILE_MODE_APPEND)) {
+    error_raise(55);
+    return;
+  }
+
   OpenPlan plan = open_plan(mode, access, lock);
   int32_t index = file_record_take();
   FileRecord& record = FileRecordTable.records[index];
@@ -158,9 +201,10 @@ void file_open_bytes(const uint8_t* name, int32_t name_length, int32_t mode, int
     return;
   }
   FileRecordTable.handles[index] = handle;
+  platform_file_identity(handle, &record.identity);
   int64_t length = record_length_given && record_length != -1 ? record_length
                                                               : FILE_RECORD_LENGTH_DEFAULT;
-  if (!open_settle(index, mode, length)) return;
+  if (!open_settle(index, mode, length, native)) return;
 
   record.file_number = file_number;
   record.mode = uint8_t(mode == FILE_MODE_APPEND ? FILE_MODE_OUTPUT : mode);

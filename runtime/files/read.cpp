@@ -24,6 +24,7 @@ int32_t record_for_reading(int32_t file_number) {
 }  // namespace
 
 void file_record_read(int32_t index, int64_t position, uint8_t* buffer, int64_t count) {
+  if (!file_record_settle(index)) return;
   FileRecord& record = FileRecordTable.records[index];
   PlatformFile handle = FileRecordTable.handles[index];
   if (position != -1) {

@@ -12,6 +12,7 @@ FileNumberTableRecord FileNumberTable = {nullptr, 0, -1};
 FileRecordTableRecord FileRecordTable = {nullptr, nullptr, 0, 0};
 FreeFileRecordsRecord FreeFileRecords = {nullptr, 0, 0};
 int64_t FileSerialCounter = 0;
+uint8_t FileOldDialect = 0;
 
 namespace {
 
@@ -100,6 +101,15 @@ int32_t file_record_take() {
 
 void file_record_release(int32_t index) {
   FileRecord& record = FileRecordTable.records[index];
+  // Closing never reports an error: CLOSE has written the buffer out already, and the
+  // shutdown writes out what it can.
+  if (record.buffer_writing && record.buffer_fill > 0)
+    platform_file_write(FileRecordTable.handles[index], record.buffer, record.buffer_fill);
+  if (FileOldDialect && record.mode == FILE_MODE_OUTPUT) {
+    const uint8_t ctrl_z = 26;
+    platform_file_write(FileRecordTable.handles[index], &ctrl_z, 1);
+  }
+  std::free(record.buffer);
   std::free(record.record_buffer);
   platform_file_close(FileRecordTable.handles[index]);
   FileRecordTable.handles[index] = PLATFORM_FILE_NONE;

@@ -29,6 +29,8 @@ void shutdown_sequence() {
   // CLOSE without arguments. After END the program thread has closed its files already;
   // after the close button or Ctrl+Break this is the close that closes them. While an error
   // is pending (a declined dialog) it does nothing and the operating system closes them.
+  // What the files' buffers hold is written whatever ended the program.
+  file_flush_all();
   file_close(0, 0);
   platform_exit(0);
 }

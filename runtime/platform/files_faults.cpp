@@ -27,6 +27,10 @@ constexpr FaultOfError FAULTS_OF_ERRORS[] = {
     {EMFILE, PLATFORM_FAULT_EXHAUSTED},
     {ENFILE, PLATFORM_FAULT_EXHAUSTED},
     {EIO, PLATFORM_FAULT_EXHAUSTED},
+    {ENOSPC, PLATFORM_FAULT_FULL},
+    {EFBIG, PLATFORM_FAULT_FULL},
+    {EDQUOT, PLATFORM_FAULT_FULL},
+    {EEXIST, PLATFORM_FAULT_EXISTS},
 };
 
 // Per thread, as the system's own error number is: the program thread's file statements

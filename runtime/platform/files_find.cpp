@@ -1,4 +1,4 @@
-// Finding and deleting files: the entries of one folder that match a name pattern, with the
+// Finding, deleting and renaming files: the entries of one folder that match a name pattern, with the
 // wildcard rules BASIC programs were written against, and deletion that respects the
 // locks of open files.
 #include "runtime/platform/files_internal.h"
@@ -91,6 +91,31 @@ int32_t platform_file_delete(const char* name) {
   }
   if (unlink(name) != 0) {
     file_fault_record_for(errno, name);
+    return -1;
+  }
+  return 0;
+}
+
+int32_t platform_file_rename(const char* from, const char* to) {
+  file_fault_clear();
+  if (file_fault_injected()) return -1;
+  struct stat info {};
+  if (lstat(from, &info) != 0) {
+    file_fault_record_for(errno, from);
+    return -1;
+  }
+  // An open file keeps its name where these programs come from.
+  if (file_in_use(from)) {
+    file_fault_record(EWOULDBLOCK, false);
+    return -1;
+  }
+  // Renaming onto an existing name replaces it here; there it is refused.
+  if (lstat(to, &info) == 0) {
+    file_fault_record(EEXIST, false);
+    return -1;
+  }
+  if (rename(from, to) != 0) {
+    file_fault_record_for(errno, to);
     return -1;
   }
   return 0;

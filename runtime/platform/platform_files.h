@@ -30,6 +30,8 @@ enum PlatformFileFault : int32_t {
   PLATFORM_FAULT_DENIED = 3,          // permission, read-only medium, a share-deny lock, a folder
   PLATFORM_FAULT_EXHAUSTED = 4,       // too many open files, an input/output error
   PLATFORM_FAULT_OTHER = 5,
+  PLATFORM_FAULT_FULL = 6,            // no room left on the medium, or the file may not grow
+  PLATFORM_FAULT_EXISTS = 7,          // the new name of a rename is taken
 };
 
 // Opens `name` (separators already native). Share-deny is an advisory whole-file lock
@@ -57,6 +59,27 @@ int64_t platform_file_read(PlatformFile file, void* buffer, int64_t count, bool*
 int64_t platform_file_seek(PlatformFile file, int64_t position);
 // Moves the file pointer to the end of the file. Returns the new position or -1.
 int64_t platform_file_seek_end(PlatformFile file);
+
+// Writes `count` bytes at the file pointer, repeating short writes. Returns the bytes
+// written, which the file pointer moved past; fewer than `count` means it failed (fault
+// recorded). What was written before the failure stays written.
+int64_t platform_file_write(PlatformFile file, const void* buffer, int64_t count);
+
+// The file's length in bytes, or -1 (fault recorded).
+int64_t platform_file_size(PlatformFile file);
+
+// Which file a name or an open handle is: the same pair for every name and handle of one
+// file. False when the name names nothing (or the handle is bad).
+struct PlatformFileIdentity {
+  uint64_t device;
+  uint64_t node;
+};
+bool platform_file_identity_of_name(const char* name, PlatformFileIdentity* identity);
+bool platform_file_identity(PlatformFile file, PlatformFileIdentity* identity);
+
+// Renames a file (not a folder). Refuses a new name that exists (PLATFORM_FAULT_EXISTS)
+// and a file in use by a program of this kind (PLATFORM_FAULT_DENIED). Returns 0 or -1.
+int32_t platform_file_rename(const char* from, const char* to);
 
 // Closes the handle and drops its lock. Never fails as far as the caller is concerned.
 void platform_file_close(PlatformFile file);

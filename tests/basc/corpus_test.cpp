@@ -6,6 +6,10 @@
 //   ' dialect: gw        compile with --dialect=gw
 //   ' pcbasic            the output must also equal PC-BASIC's for the same program and keys
 //   ' args: A B          the program's arguments (COMMAND$)
+// Each program runs in a fresh folder of its own (its start folder). A case may give it files
+// there first (the folder NAME.given) and expect the files it leaves there, byte for byte
+// (the folder NAME.files: the folder must end holding exactly those files). For a
+// `' pcbasic` case, the files PC-BASIC leaves in a folder of its own must equal them too.
 // PC-BASIC's output is compared after these normalisations: its CR LF line ends become LF,
 // blanks at a line's end are dropped (a screen row has none), and so is the closing
 // "Press any key to continue" row of END with the blank rows above it.
@@ -95,6 +99,43 @@ std::string temporary_folder() {
   return folder;
 }
 
+// A fresh empty folder inside the run's temporary folder.
+std::string fresh_folder(const std::string& name) {
+  static int counter = 0;
+  std::string folder = temporary_folder() + "/" + name + "." + std::to_string(++counter);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// The regular files of a folder, by name (none when there is no such folder).
+std::vector<std::string> files_in(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(folder, ignored)) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void files_copy(const std::string& from, const std::string& to) {
+  for (const std::string& name : files_in(from))
+    std::filesystem::copy_file(from + "/" + name, to + "/" + name);
+}
+
+// Compares the files a program left in `ran` with the expected ones in `expected`, by name
+// and byte for byte; `who` names the side in the messages.
+void files_compare(const std::string& expected, const std::string& ran, const std::string& who) {
+  const std::vector<std::string> want = files_in(expected);
+  EXPECT_EQ(files_in(ran), want) << who << ": the files in the folder";
+  for (const std::string& name : want) {
+    std::string wanted, got;
+    file_text(expected + "/" + name, &wanted);
+    if (!file_text(ran + "/" + name, &got)) continue;
+    EXPECT_EQ(got, wanted) << who << ": " << name << " differs";
+  }
+}
+
 // Lines without trailing blanks and without the closing prompt of END.
 std::string normalised(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
@@ -132,22 +173,32 @@ TEST_P(Corpus, ShowsTheExpectedText) {
 
   std::vector<std::string> run{executable};
   run.insert(run.end(), d.args.begin(), d.args.end());
-  testkit::PipedRun ran = testkit::child_run_piped(run, {"DISPLAY", "CSILLAG_SCREEN=pipe"}, input, RUN_MS);
+  const std::string folder = fresh_folder(name);
+  files_copy(base + ".given", folder);
+  testkit::PipedRun ran = testkit::child_run_piped(
+      run, {"DISPLAY", "CSILLAG_SCREEN=pipe", "CSILLAG_START_FOLDER=" + folder}, input, RUN_MS);
   unlink(executable.c_str());
   ASSERT_TRUE(ran.end.ended) << name << " did not end";
   EXPECT_EQ(ran.output, expected) << name;
   if (check_errors) EXPECT_EQ(ran.errors, expected_errors) << name;
   else EXPECT_EQ(ran.errors, "") << name;
+  const bool check_files = std::filesystem::is_directory(base + ".files");
+  if (check_files) files_compare(base + ".files", folder, name);
 
   if (!d.pcbasic) return;
   if (access("/usr/bin/pcbasic", X_OK) != 0) GTEST_SKIP() << "PC-BASIC is not installed";
   // PC-BASIC takes Enter as CR.
   std::string keys = input;
   std::replace(keys.begin(), keys.end(), '\n', '\r');
-  testkit::PipedRun reference =
-      testkit::child_run_piped({"/usr/bin/pcbasic", base + ".bas", "-n", "-q"}, {"DISPLAY"}, keys, RUN_MS);
+  // PC-BASIC works in the folder it is started in.
+  const std::string reference_folder = fresh_folder(name + ".pcbasic");
+  files_copy(base + ".given", reference_folder);
+  testkit::PipedRun reference = testkit::child_run_piped(
+      {"/bin/sh", "-c", "cd \"$1\" && exec /usr/bin/pcbasic \"$2\" -n -q", "sh", reference_folder, base + ".bas"},
+      {"DISPLAY"}, keys, RUN_MS);
   ASSERT_TRUE(reference.end.ended) << "PC-BASIC did not end";
   EXPECT_EQ(normalised(ran.output), normalised(reference.output)) << name << " differs from PC-BASIC";
+  if (check_files) files_compare(reference_folder, folder, name + " against PC-BASIC");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Corpus, testing::ValuesIn(corpus_cases()),

@@ -103,8 +103,9 @@ class Generator {
         return std::string(f[k]) + text(depth + 1) + ")";
       }
       case 9: {
-        static const char* f[] = {"RND", "TIMER", "CSRLIN", "POS(0)", "RND(1)", "FRE(\"\")", "SCREEN(1, 2, 1)"};
-        return f[pick(7)];
+        static const char* f[] = {"RND", "TIMER", "CSRLIN", "POS(0)", "RND(1)", "FRE(\"\")", "SCREEN(1, 2, 1)",
+                                  "EOF(1)", "LOF(2)", "LOC(1)", "SEEK(3)", "FREEFILE"};
+        return f[pick(12)];
       }
       case 10: return "(" + text(depth + 1) + " < " + text(depth + 1) + ")";
       case 11: return "PEEK(" + std::to_string(pick(100)) + ")";
@@ -138,7 +139,7 @@ class Generator {
   }
 
   std::string statement(int depth) {
-    switch (pick(depth > 2 ? 4 : depth > 0 ? 6 : 21)) {
+    switch (pick(depth > 2 ? 4 : depth > 0 ? 6 : 22)) {
       case 0: return numeric_variable() + " = " + number(0);
       case 1: return string_variable() + " = " + text(0);
       case 2: return "PRINT " + number(0) + (chance(50) ? "; " : ", ") + text(0) + (chance(30) ? ";" : "");
@@ -173,7 +174,39 @@ class Generator {
       case 17: return chance(20) || !handler_ ? "ON ERROR GOTO 0" : "ON ERROR GOTO Trap";
       case 19: return "ON TIMER(" + number(1) + ") GOSUB Tick: TIMER " + (chance(50) ? "ON" : chance(50) ? "OFF" : "STOP");
       case 18: return "ERROR " + (chance(50) ? std::to_string(pick(255) + 1) : number(1)) + ": PRINT ERR, ERL";
+      case 20: return file_statement();
       default: return "INPUT \"q\"; " + numeric_variable() + ", " + string_variable();
+    }
+  }
+
+  // The file statements in their forms: a number with or without #, the optional parts of
+  // OPEN, GET and PUT left out or given.
+  std::string file_number() { return (chance(50) ? "#" : "") + number(2); }
+  std::string file_statement() {
+    switch (pick(12)) {
+      case 0: {
+        static const char* modes[] = {"INPUT", "OUTPUT", "APPEND", "BINARY", "RANDOM"};
+        static const char* clauses[] = {"", " ACCESS READ", " ACCESS WRITE", " ACCESS READ WRITE", " SHARED",
+                                        " LOCK READ", " LOCK WRITE", " LOCK READ WRITE"};
+        return "OPEN " + text(2) + (chance(80) ? std::string(" FOR ") + modes[pick(5)] : "") + clauses[pick(8)] +
+               " AS " + file_number() + (chance(30) ? " LEN = " + number(2) : "");
+      }
+      case 1: return "OPEN " + text(2) + ", " + file_number() + ", " + text(2) + (chance(30) ? ", " + number(2) : "");
+      case 2: return chance(30) ? "CLOSE" : "CLOSE " + file_number() + (chance(50) ? ", " + file_number() : "");
+      case 3: return "PRINT #" + number(2) + ", " + number(1) + (chance(50) ? "; " : ", ") + text(1) +
+                     (chance(30) ? "; TAB(" + number(2) + ");" : "");
+      case 4: return "PRINT #" + number(2) + ", USING " + text(1) + "; " + number(1) + "; " + text(1);
+      case 5: return "WRITE #" + number(2) + ", " + number(1) + ", " + text(1) + (chance(50) ? ": WRITE" : ": WRITE " + text(1));
+      case 6: return "INPUT #" + number(2) + ", " + numeric_variable() + ", " + string_variable();
+      case 7: return "LINE INPUT #" + number(2) + ", " + string_variable();
+      case 8: {
+        const char* verb = chance(50) ? "GET " : "PUT ";
+        const std::string variable = chance(50) ? numeric_variable() : string_variable();
+        return verb + file_number() + ", " + (chance(50) ? number(2) : "") + ", " + variable;
+      }
+      case 9: return "SEEK " + file_number() + ", " + number(2);
+      case 10: return "NAME " + text(2) + " AS " + text(2) + ": KILL " + text(2);
+      default: return string_variable() + " = INPUT$(" + number(2) + ", " + file_number() + ")";
     }
   }
 };

@@ -138,7 +138,8 @@ TEST_F(FileRead, ReadAtReadsAtAByteOrTheCurrentPosition) {
     EXPECT_EQ(record_of(1)->position, c.position_after) << c.what;
     EXPECT_EQ(record_of(1)->at_end, c.at_end) << c.what;
   }
-  ASSERT_EQ(open_name(path("f"), FILE_MODE_APPEND, 2), 0);
+  // Another file: one open for INPUT is not opened for APPEND as well (55).
+  ASSERT_EQ(open_name(path("g"), FILE_MODE_APPEND, 2), 0);
   char byte = 0;
   EXPECT_EQ(statement([&] { file_read_at(2, 0, &byte, 1); }), 75);
   EXPECT_EQ(statement([&] { file_read_at(3, 0, &byte, 1); }), 52);

@@ -1,0 +1,4 @@
+' error: file_bad_number
+PRINT "a"
+PRINT #3, "x"
+PRINT "continued"

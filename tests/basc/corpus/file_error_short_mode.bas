@@ -1,0 +1,3 @@
+' error: bad_file_mode_letter
+OPEN "X", #1, "A.TXT"
+PRINT "continued"
