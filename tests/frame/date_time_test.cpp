@@ -70,11 +70,13 @@ TEST_F(DateTime, TheDateTurnsWhenTheTimePassesMidnight) {
       {11322, "12-31-2000", "01-01-2001"},
   };
   for (const Case& c : cases) {
-    BaseOverride base(c.days, 86399999);  // one millisecond before midnight
-    TimerBaseClock += 1000;  // now is a second before the base: 23:59:58.999
+    // Half a second of margin either way: a slow run (a sanitizer, a loaded machine) takes
+    // milliseconds between the override and the reads.
+    BaseOverride base(c.days, 86399500);  // half a second before midnight
+    TimerBaseClock += 1000;  // now is a second before the base: 23:59:58.5 and what has passed
     EXPECT_EQ(take(date_text()), c.before);
     EXPECT_EQ(take(time_text()), "23:59:58");
-    TimerBaseClock -= 1001;  // now is a millisecond or more after the base: past midnight
+    TimerBaseClock -= 1501;  // now is 00:00:00.001 and what has passed: past midnight
     EXPECT_EQ(take(date_text()), c.after);
     EXPECT_EQ(take(time_text()), "00:00:00");
   }
