@@ -318,6 +318,7 @@ void emit_statement(Emitter& e, const Statement& s) {
       if (!s.args.empty()) break;  // RUN "program": a statement like any other
       emit_label_prologue(e, s);
       emit_line(e, "program_clear();");
+      if (e.program.error_handler) emit_line(e, "error_handler_reset();");
       emit_line(e, "data_restore(0);");
       emit_line(e, jump(e, s.jumps.empty() ? std::string(PROGRAM_START_LABEL) : jump_label(*s.jumps[0].target)));
       return;
