@@ -145,6 +145,10 @@ void check_statement(Checker& c, Statement& s) {
     case StatementKind::RESTORE:
       return;
     case StatementKind::RUN:
+      if (!s.args.empty()) {
+        check_chain_statement(c, s);
+        return;
+      }
       if (c.procedure >= 0) {
         check_error(c, s.at, "RUN inside a SUB or FUNCTION is not supported: leave the procedure first");
         return;
@@ -294,6 +298,10 @@ void check_statement(Checker& c, Statement& s) {
     case StatementKind::SEEK:
     case StatementKind::NAME:
       check_file_statement(c, s);
+      return;
+    case StatementKind::CHAIN:
+    case StatementKind::COMMON:
+      check_chain_statement(c, s);
       return;
   }
 }

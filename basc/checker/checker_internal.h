@@ -100,6 +100,8 @@ void check_procedure_statement(Checker& c, Statement& s);
 // A name that is a FUNCTION (or the FUNCTION being defined, as an assignment target):
 // resolves it and its arguments. False when the name is no procedure's.
 bool check_procedure_name(Checker& c, ExprPtr& e, bool target);
+// CHAIN, RUN "program" and COMMON (check_chain.cpp).
+void check_chain_statement(Checker& c, Statement& s);
 // ON ERROR, RESUME, ERROR (check_errors.cpp).
 void check_error_handling(Checker& c, Statement& s);
 // Files (check_files.cpp): OPEN, CLOSE, WRITE, GET, PUT, SEEK, NAME; and the file number

@@ -99,6 +99,10 @@ struct CheckedProgram {
   std::vector<Procedure> procedures;
   bool error_handler = false;  // ON ERROR GOTO a line appears: statements are numbered for RESUME
   bool timer_trap = false;     // ON TIMER GOSUB appears: statements are numbered for its RETURN
+  // The blank COMMON's variables and arrays in order: what a CHAIN sends and what this
+  // program takes when it was chained to.
+  std::vector<Symbol*> common;
+  bool chains = false;  // CHAIN appears: it sends the COMMON values (by name too, for GW)
   bool has_sites() const { return error_handler; }
 };
 

@@ -297,6 +297,7 @@ std::string emit_program(const CheckedProgram& program) {
   }
   emit_line(e, "}");
   emit_line(e, "chain_receive();");
+  emit_common_take(e);
   emit_line(e, "}", 0);
   emit_line(e, "", 0);
 

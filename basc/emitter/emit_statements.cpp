@@ -216,7 +216,9 @@ void emit_dim(Emitter& e, const Statement& s) {
     emit_line(e, "const int32_t lower[] = {" + lower + "};", 2);
     emit_line(e, "const int32_t upper[] = {" + upper + "};", 2);
     // A procedure's STATIC array is dimensioned by the first call's DIM only.
-    emit_line(e, std::string(item.symbol->kept ? "if (" + item.symbol->cpp + ".dimensions == 0) " : "") + "array_dim(" +
+    const bool common = std::find(e.program.common.begin(), e.program.common.end(), item.symbol) != e.program.common.end();
+    emit_line(e, std::string(item.symbol->kept ? "if (" + item.symbol->cpp + ".dimensions == 0) " : "") +
+                     (common && s.kind == StatementKind::DIM ? "array_dim_common(" : "array_dim(") +
                      item.symbol->cpp + ", " + std::to_string(item.upper.size()) + ", lower, upper);", 2);
     emit_line(e, "}");
   }
@@ -309,11 +311,14 @@ void emit_statement(Emitter& e, const Statement& s) {
     case StatementKind::KEY_DISPLAY:
     case StatementKind::METACOMMAND:
     case StatementKind::UNSUPPORTED:
+    case StatementKind::COMMON:
       emit_label_prologue(e, s);
       return;
     case StatementKind::RUN:
+      if (!s.args.empty()) break;  // RUN "program": a statement like any other
       emit_label_prologue(e, s);
       emit_line(e, "program_clear();");
+      if (e.program.error_handler) emit_line(e, "error_handler_reset();");
       emit_line(e, "data_restore(0);");
       emit_line(e, jump(e, s.jumps.empty() ? std::string(PROGRAM_START_LABEL) : jump_label(*s.jumps[0].target)));
       return;
@@ -428,6 +433,10 @@ void emit_statement(Emitter& e, const Statement& s) {
     case StatementKind::SEEK:
     case StatementKind::NAME:
       emit_file_statement(e, s);
+      break;
+    case StatementKind::CHAIN:
+    case StatementKind::RUN:
+      emit_chain(e, s);
       break;
     case StatementKind::DEF_SEG:
       if (s.args.empty()) emit_line(e, "memory_segment_set(0, false);");

@@ -155,6 +155,12 @@ std::string variable_address(Emitter& e, const Expr& target);
 // INPUT's type code of a variable of the type ("INPUT_INTEGER", ...).
 const char* input_type_code(BasicType t);
 
+// ---- CHAIN, RUN "program" and COMMON (emit_chain.cpp) -----------------------------------------
+// CHAIN (with the COMMON values it sends) and RUN "program".
+void emit_chain(Emitter& e, const Statement& s);
+// At the program's entry, after the hand-over: the COMMON values taken back.
+void emit_common_take(Emitter& e);
+
 // ---- Files (emit_files.cpp) ------------------------------------------------------------------
 // OPEN, CLOSE, WRITE, GET, PUT, SEEK, NAME.
 void emit_file_statement(Emitter& e, const Statement& s);

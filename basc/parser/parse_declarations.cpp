@@ -147,8 +147,11 @@ void parse_restore(Parser& p, Statement& s) {
 void parse_run(Parser& p, Statement& s) {
   s.kind = StatementKind::RUN;
   if (p.at_statement_end()) return;
-  if (p.peek().kind == TokenKind::STRING) {
-    parse_error(p, p.peek().at, "RUN with a program's name is not supported: RUN starts this program again");
+  // A line number or a label starts this program again; anything else names a program.
+  const Token& t = p.peek();
+  if (t.kind != TokenKind::NUMBER && !(t.kind == TokenKind::NAME && t.suffix != '$')) {
+    ExprPtr program = parse_expression(p);
+    if (program) s.args.push_back(std::move(program));
     return;
   }
   LabelRef target;

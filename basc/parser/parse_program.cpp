@@ -32,7 +32,7 @@ bool keyword_is_unsupported_statement(Keyword k) {
   switch (k) {
     case KW_CALLS: case KW_LINE: case KW_CIRCLE:
     case KW_PSET: case KW_PRESET: case KW_DRAW: case KW_PAINT: case KW_PALETTE: case KW_PLAY:
-    case KW_SOUND: case KW_CHAIN: case KW_COMMON: case KW_SHELL:
+    case KW_SOUND: case KW_SHELL:
     case KW_TYPE: case KW_FIELD: case KW_LSET: case KW_RSET:
     case KW_MKDIR: case KW_RMDIR: case KW_CHDIR: case KW_FILES: case KW_OUT:
     case KW_POKE: case KW_WAIT:
@@ -148,6 +148,8 @@ void statement_dispatch(Parser& p, Statement& s) {
     case KW_REDIM: p.next(); parse_redim(p, s); return;
     case KW_ERASE: p.next(); parse_erase(p, s); return;
     case KW_RUN: p.next(); parse_run(p, s); return;
+    case KW_CHAIN: p.next(); parse_chain(p, s); return;
+    case KW_COMMON: p.next(); parse_common(p, s); return;
     case KW_KEY: p.next(); parse_key(p, s); return;
     case KW_CLEAR: p.next(); parse_clear(p, s); return;
     case KW_RESUME: p.next(); parse_resume(p, s); return;

@@ -102,6 +102,9 @@ void parse_clear(Parser& p, Statement& s);
 void parse_redim(Parser& p, Statement& s);
 void parse_erase(Parser& p, Statement& s);
 void parse_run(Parser& p, Statement& s);
+// CHAIN "program" and COMMON (parse_chain.cpp).
+void parse_chain(Parser& p, Statement& s);
+void parse_common(Parser& p, Statement& s);
 // A comment that holds $DYNAMIC or $STATIC becomes a statement of its own in `out`;
 // $INCLUDE is reported.
 void parse_metacommand(Parser& p, const Token& remark, std::vector<Statement>& out);

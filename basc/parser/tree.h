@@ -175,7 +175,7 @@ enum class StatementKind : uint8_t {
   REDIM,        // dims, all arrays
   ERASE,        // dims: the arrays named, without bounds
   METACOMMAND,  // name: "$DYNAMIC" or "$STATIC"
-  RUN,          // jumps[0] when a line is given
+  RUN,          // jumps[0] when a line is given, args[0] when a program is (RUN "program")
   // Procedures. SUB, FUNCTION and DECLARE: name, suffix, parameters as dims (arrays with
   // is_array and no bounds), is_static; DECLARE's keyword is SUB or FUNCTION.
   SUB,
@@ -206,6 +206,10 @@ enum class StatementKind : uint8_t {
   PUT,          // the same
   SEEK,         // file, args[0] the position
   NAME,         // NAME args[0] AS args[1]
+  // Programs that start programs. RUN with args[0] is RUN "program".
+  CHAIN,        // args[0] the program
+  COMMON,       // dims: the variables and arrays (arrays without bounds); shared: COMMON SHARED;
+                // name: a named block's name (which stays in this program)
 };
 
 // The statements of procedures, SUB to EXIT DEF above.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runtime/compiled/arrays.h"
+#include "runtime/compiled/chain_common.h"
 #include "runtime/compiled/control.h"
 #include "runtime/compiled/data.h"
 #include "runtime/compiled/error_handling.h"

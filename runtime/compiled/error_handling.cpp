@@ -37,6 +37,12 @@ void on_error_goto(int32_t on) {
   }
 }
 
+void error_handler_reset() {
+  ErrorHandlerActive = false;
+  InErrorHandler = 0;
+  ErrValue = 0;
+}
+
 bool error_resume(bool trappable) {
   if (error_pending()) return false;
   if (!InErrorHandler) {

@@ -25,6 +25,9 @@ bool error_handler_taken();
 // runs reports the error it was serving as unhandled, at the line where it happened.
 void on_error_goto(int32_t on);
 
+// RUN: no handler on and none running, ERR 0, as at the program's start.
+void error_handler_reset();
+
 // RESUME's test: true when the handler may resume (it is running and nothing is pending),
 // and then the handler is over and ERR is 0 again. Outside a handler it raises error 20
 // (RESUME without error); with `trappable` false that error bypasses the handler, as

@@ -1,14 +1,19 @@
 // CHAIN reception: recognises the hand-over marker at the end of the command line, reads
 // the hand-over file (the sender's directory, then the screen state in chain_restore.cpp),
 // deletes it, moves to that directory and takes the marker off COMMAND$.
+#include "runtime/errors/errors.h"
 #include "runtime/files/files.h"
 #include "runtime/frame/chain_internal.h"
 #include "runtime/frame/frame.h"
+#include "runtime/input/keyboard.h"
 #include "runtime/platform/platform.h"
 #include "runtime/strings/strings.h"
+#include "runtime/terminal/terminal.h"
 #include "runtime/util/thread_owner.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,7 +60,52 @@ int32_t word_get(int32_t file_number) {
                  uint32_t(bytes[3]) << 24);
 }
 
+uint32_t word_at(const std::string& bytes, size_t at) {
+  return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+         uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+}
+
+// What a sender of this run-time carries after the terminator: the keys typed ahead, put
+// back in order, and the COMMON values, kept for the program's COMMON list. Anything short
+// or out of bounds ends the reading there; what came before it stands.
+void carried_receive(int32_t file_number, std::vector<TerminalKey>& waiting) {
+  const int64_t total = file_length(file_number);
+  const int64_t at = file_seek_get(file_number) - 1;
+  if (total <= at || total - at > (int64_t(1) << 30)) return;
+  std::string bytes(size_t(total - at), '\0');
+  file_read_at(file_number, -1, bytes.data(), int64_t(bytes.size()));
+  size_t p = 0;
+  auto word = [&](uint32_t& w) {
+    if (bytes.size() - p < 4) return false;
+    w = word_at(bytes, p);
+    p += 4;
+    return true;
+  };
+  uint32_t tag = 0, count = 0;
+  if (!word(tag) || tag != uint32_t(CHAIN_TAG_CARRIED) || !word(count)) return;
+  if (count > (bytes.size() - p) / 2) return;
+  for (uint32_t i = 0; i < count; ++i, p += 2)
+    key_pair_put(KeyPair{uint8_t(bytes[p]), uint8_t(bytes[p + 1])});
+  if (!word(count) || count > (bytes.size() - p) / 8) return;
+  for (uint32_t i = 0; i < count; ++i, p += 8)
+    waiting.push_back(TerminalKey{int32_t(word_at(bytes, p)), int32_t(word_at(bytes, p + 4))});
+  if (!word(count) || count > bytes.size() - p) return;
+  ChainCommonBytes.assign(bytes, p, count);
+}
+
 }  // namespace
+
+bool chain_announced_in(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);
+  const size_t length = line.size();
+  if (length < size_t(CHAIN_TAIL_LENGTH)) return false;
+  if (line.compare(length - 4, 4, ".tmp") != 0) return false;
+  if (line.compare(length - 32, size_t(MARKER_AND_CHAIN_LENGTH), MARKER_AND_CHAIN) != 0) return false;
+  for (size_t i = length - 7; i < length - 4; ++i)
+    if (line[i] < '0' || line[i] > '9') return false;
+  return true;
+}
 
 void chain_receive() {
   assert_on_program_thread();
@@ -86,6 +136,10 @@ void chain_receive() {
     chain_screen_restore(file_number);
   }
   word_get(file_number);  // the terminator, not checked
+  std::vector<TerminalKey> waiting;
+  ChainCommonBytes.clear();
+  if (directory_fits && !error_pending()) carried_receive(file_number, waiting);
+  pipe_keys_receive(waiting);
   file_close(file_number, 1);
   file_kill(name);
 

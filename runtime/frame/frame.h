@@ -112,6 +112,46 @@ enum : int32_t {
 constexpr int32_t CHAIN_DIRECTORY_BUFFER = 4144;
 // No sender has a page above this.
 constexpr int32_t CHAIN_LAST_PAGE = 255;
+// After the terminator a sender of this run-time writes what else goes across, which a
+// reader that stops at the terminator never sees: this tag; the BIOS buffer's keys (a count,
+// then character and scan byte each); the keys the pipe's reader had read ahead (a count,
+// then key code and modifier words each); the COMMON values (a byte count, then the bytes
+// ChainCommonBytes held).
+constexpr int32_t CHAIN_TAG_CARRIED = 1024;
+// The COMMON values in the form the compiled program's COMMON statements write and read
+// (runtime/compiled/): the sender's, filled just before chain_statement; the receiver's,
+// filled by chain_receive and taken by the program's COMMON list. Program thread only.
+extern std::string ChainCommonBytes;
+// True when this command line (argc/argv as main got them) announces a hand-over.
+bool chain_announced_in(int argc, char** argv);
+
+// ---- CHAIN and RUN "program": the sending side ------------------------------------------
+// The hand-over file name a sender picks from its TIMER(0.001) reading (seconds since
+// midnight): "chain" and d = fraction of the seconds times 999, rounded to nearest (ties to
+// even), taken as 100 when it is 99 or less, and ".tmp".
+std::string chain_file_name(double timer_seconds);
+// COMMAND$ as the new program sees it: the arguments, a space, the marker and the file name
+// (no space when there are no arguments).
+std::string chain_command_line(const std::string& arguments, const std::string& file_name);
+// The directory handed over for a CHAIN target path: the target's folder, or the current
+// directory when the path names none; without the trailing separator (the root stays "/").
+std::string chain_directory(const std::string& target_path, const std::string& current_directory);
+// A 32-bit little-endian word appended to the bytes.
+void chain_word_append(std::string& bytes, int32_t word);
+// The screen sections of this process's screen, from the first tag to the end tag.
+std::string chain_screen_bytes();
+// The hand-over file up to its terminator: format number, directory, screen, terminator.
+std::string chain_file_bytes(const std::string& directory);
+// CHAIN target$ (carry_common 1: ChainCommonBytes goes across) and RUN target$ (0). The
+// target is a compiled program, named as given or without ".BAS" (error 53 when there is
+// none). Writes the hand-over file into the program's folder, closes the files and asks for
+// the shutdown, which starts the program in place of this process; the program thread then
+// parks for good. A failed write is its error number, and the program goes on.
+void chain_statement(const BasicString* target, int32_t carry_common);
+// The shutdown's last step when a CHAIN or RUN asked for a new program: replaces the process
+// with it (a failure is reported on the error output, exit code 1). Returns when none did.
+void chain_exec_if_asked();
+
 // Test hook: the largest page, in bytes, that a hand-over file may ask for; a larger one
 // ends the restore. -1 (the default) sets no limit. Lets fuzz tests stay in small memory.
 extern int64_t ChainPageBytesLimit;

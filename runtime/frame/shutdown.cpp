@@ -32,6 +32,7 @@ void shutdown_sequence() {
   // What the files' buffers hold is written whatever ended the program.
   file_flush_all();
   file_close(0, 0);
+  chain_exec_if_asked();
   platform_exit(0);
 }
 

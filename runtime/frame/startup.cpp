@@ -125,6 +125,7 @@ void startup_main(int argc, char** argv, void (*program)(int32_t)) {
   const ScreenKind screen = screen_kind_of_process();
   if (screen == ScreenKind::TERMINAL) terminal_prepare();
   if (screen == ScreenKind::PIPE) pipe_prepare();
+  if (screen == ScreenKind::PIPE && chain_announced_in(argc, argv)) pipe_keys_await();
   startup_headless(argc, argv, program);
   if (screen == ScreenKind::TERMINAL) terminal_run();
   if (screen == ScreenKind::PIPE) pipe_run();

@@ -138,6 +138,11 @@ void keyboard_clear(int32_t buffer, uint8_t buffer_given) {
   if (!buffer_given || buffer == KEYBOARD_SCAN_CODES) ScanCodeQueue.count = 0;
 }
 
+void key_pair_put(KeyPair key) {
+  std::lock_guard<std::mutex> hold(KeyboardLock);  // a producer, as the key reader is
+  key_queue_put(key.character, key.scan);
+}
+
 // ---- Start-up --------------------------------------------------------------------------------------
 void keyboard_reset() {
   std::lock_guard<std::mutex> hold(KeyboardLock);

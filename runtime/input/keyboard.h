@@ -141,6 +141,9 @@ inline bool key_pair_extended(KeyPair key) { return key.character == 0 && key.sc
 // string of it; false when the buffer is empty or an error is pending. Never waits, never
 // allocates.
 bool key_take(KeyPair* key);
+// Puts a key into the BIOS keyboard buffer as if typed (a full buffer drops it): CHAIN's
+// hand-over gives back the keys the sending program had not taken. Any thread.
+void key_pair_put(KeyPair key);
 // INKEY$: a new temporary of 0, 1 or 2 characters taken from the BIOS keyboard buffer (two
 // for an extended key: character 0, then its scan byte). Never waits.
 BasicString* inkey();

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // ---- Message boxes ------------------------------------------------------------------
 // Box types and answers keep the numbers the translated programs were written against.
@@ -114,6 +115,16 @@ void platform_write_all(int fd, const char* bytes, size_t length);
 // safe in a signal handler and may run more than once, from any thread. Set once by
 // start-up before the threads; null for none.
 void platform_exit_hook_set(void (*hook)());
+// Replaces the process with the program at `path` (CHAIN, RUN "program"): the replace hook,
+// when one is set, runs first (give the terminal back; unlike the exit hook it writes no
+// last screen, which goes on in the new program), every descriptor but the three standard
+// ones is closed on the way, and the new program gets `arguments` (its argv, the first
+// included) and the environment without the variable `dropped` (null for none). Returns only
+// when the system refuses, with errno kept.
+void platform_exec(const std::string& path, const std::vector<std::string>& arguments, const char* dropped);
+// What must happen before the process is replaced by another program. Set once by start-up
+// before the threads; null for none.
+void platform_replace_hook_set(void (*hook)());
 // Sets the floating-point unit's precision to the 64-bit mantissa of the extended type
 // (x87), keeping round-to-nearest, ties to even.
 void platform_fpu_extended_precision();

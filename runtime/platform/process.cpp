@@ -5,7 +5,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/close_range.h>
 #include <unistd.h>
 
 std::string platform_executable_path() {
@@ -60,6 +65,40 @@ void platform_exit_hook_set(void (*hook)()) {
     action.sa_flags = SA_NODEFER | SA_RESETHAND;
     sigaction(signal, &action, nullptr);
   }
+}
+
+namespace {
+std::atomic<void (*)()> ReplaceHook{nullptr};  // written by start-up, read by platform_exec
+}  // namespace
+
+void platform_replace_hook_set(void (*hook)()) { ReplaceHook.store(hook, std::memory_order_release); }
+
+void platform_exec(const std::string& path, const std::vector<std::string>& arguments, const char* dropped) {
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  const size_t dropped_length = dropped ? std::strlen(dropped) : 0;
+  for (char** e = environ; e && *e; ++e)
+    if (!dropped || std::strncmp(*e, dropped, dropped_length) != 0 || (*e)[dropped_length] != '=') envp.push_back(*e);
+  envp.push_back(nullptr);
+  if (void (*hook)() = ReplaceHook.load(std::memory_order_acquire)) hook();
+  std::fflush(nullptr);
+  // The window's connection and every file the run-time opened end with this process.
+  if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+    // An older kernel: mark the descriptors one by one.
+    if (DIR* d = opendir("/proc/self/fd")) {
+      const int own = dirfd(d);
+      while (dirent* entry = readdir(d)) {
+        const int fd = std::atoi(entry->d_name);
+        if (fd < 3 || fd == own) continue;
+        const int flags = fcntl(fd, F_GETFD);
+        if (flags >= 0) fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+      }
+      closedir(d);
+    }
+  }
+  execve(path.c_str(), argv.data(), envp.data());
 }
 
 void platform_exit(int32_t code) {

@@ -23,6 +23,7 @@
 #include <csignal>
 #include <cstring>
 #include <deque>
+#include <vector>
 #include <poll.h>
 #include <unistd.h>
 
@@ -39,6 +40,24 @@ constexpr int32_t PIPE_OPEN = 0, PIPE_ENDED = 1, PIPE_ROW_WRITING = 2;
 // How long the end waits for a scrolled row being written. A crash on the very thread that
 // writes it would never finish it: then the end goes on after this.
 constexpr int32_t ROW_WAIT_MS = 200;
+
+// The reader and CHAIN. RUNNING: the reader holds no key it has not typed (it may be
+// waiting for input); BUSY: it reads or holds keys; STOPPED: it types nothing more. The
+// reader moves RUNNING <-> BUSY and BUSY -> STOPPED (when StopAsked, handing its keys to
+// KeysHandedOver first), CHAIN (program thread) RUNNING -> STOPPED; all by compare-and-swap,
+// acquire-release. StopAsked: written 1 by CHAIN (release), read by the reader (acquire).
+std::atomic<int32_t> ReaderState{0};
+constexpr int32_t READER_NONE = 0, READER_RUNNING = 1, READER_BUSY = 2, READER_STOPPED = 3;
+std::atomic<int32_t> StopAsked{0};
+// The keys going out with a CHAIN (written by the reader before it stores STOPPED) or come
+// in with one (written by CHAIN reception before it stores 0 to KeysAwaited).
+std::vector<TerminalKey> KeysHandedOver;
+// 1 while keys handed over by a CHAIN are still to come. Writers: start-up (1, before the
+// threads), CHAIN reception (0, release). Reader: the reader (acquire).
+std::atomic<int32_t> KeysAwaited{0};
+// How long either side waits for the other: a side that never comes (a program that does
+// not receive, a reader stuck in a write) must not hold the other for good.
+constexpr int32_t HAND_OVER_WAIT_MS = 3000;
 
 void row_write(const uint8_t* cells, int32_t columns) {
   char line[256 * 3 + 1];
@@ -104,12 +123,57 @@ void pipe_prepare() {
   platform_exit_hook_set(pipe_end);
 }
 
+std::vector<TerminalKey> pipe_keys_stop() {
+  std::vector<TerminalKey> keys;
+  if (load_acquire(ReaderState) == READER_NONE) return keys;
+  store_release(StopAsked, 1);
+  for (int64_t waited = 0; waited < HAND_OVER_WAIT_MS; ++waited) {
+    if (compare_exchange(ReaderState, READER_RUNNING, READER_STOPPED)) return keys;
+    if (load_acquire(ReaderState) == READER_STOPPED) return std::move(KeysHandedOver);
+    platform_sleep_ms(1);
+  }
+  return keys;
+}
+
+void pipe_keys_restart(const std::vector<TerminalKey>& keys) {
+  if (load_acquire(ReaderState) != READER_STOPPED) return;
+  KeysHandedOver = keys;
+  store_release(StopAsked, 0);
+  store_release(ReaderState, READER_BUSY);
+}
+
+void pipe_keys_await() { store_release(KeysAwaited, 1); }
+
+void pipe_keys_receive(const std::vector<TerminalKey>& keys) {
+  if (load_acquire(KeysAwaited) == 0) return;
+  KeysHandedOver = keys;
+  store_release(KeysAwaited, 0);
+}
+
 void pipe_run() {
   KeyBytes parser;
   std::deque<TerminalKey> waiting;
   bool input_ended = false;
+  // Keys a CHAIN's sender read ahead come first.
+  for (int64_t waited = 0; load_acquire(KeysAwaited) != 0 && waited < HAND_OVER_WAIT_MS; ++waited)
+    platform_sleep_ms(1);
+  if (load_acquire(KeysAwaited) == 0) waiting.assign(KeysHandedOver.begin(), KeysHandedOver.end());
+  KeysHandedOver.clear();
+  store_release(ReaderState, READER_BUSY);
   int64_t last_byte_ms = platform_clock_ms();
   for (;;) {
+    if (load_acquire(StopAsked) != 0 && load_acquire(ReaderState) == READER_BUSY) {
+      KeysHandedOver.assign(waiting.begin(), waiting.end());
+      waiting.clear();
+      store_release(ReaderState, READER_STOPPED);
+    }
+    if (load_acquire(ReaderState) == READER_STOPPED) {
+      // Until the process is replaced, or a CHAIN that could not go gives the keys back.
+      while (load_acquire(ReaderState) == READER_STOPPED) platform_sleep_ms(POLL_MS);
+      waiting.insert(waiting.begin(), KeysHandedOver.begin(), KeysHandedOver.end());
+      KeysHandedOver.clear();
+      continue;
+    }
     while (!waiting.empty() && key_queue_count() < KEYS_IN_BUFFER_MAX) {
       terminal_key_press(waiting.front());
       waiting.pop_front();
@@ -142,8 +206,13 @@ void pipe_run() {
         timeout = left > 0 ? int(left) : 0;
       }
     }
+    // Holding nothing, the reader may wait for input as long as it takes: a CHAIN need not
+    // wait for it, and then finds it stopped when it wakes.
+    const bool holding = !waiting.empty() || key_bytes_pending(parser);
+    if (!holding && !compare_exchange(ReaderState, READER_BUSY, READER_RUNNING)) continue;
     pollfd input{STDIN_FILENO, POLLIN, 0};
     const int ready = poll(&input, 1, timeout);
+    if (!holding && !compare_exchange(ReaderState, READER_RUNNING, READER_BUSY)) continue;
     if (ready <= 0) {
       if (key_bytes_pending(parser) && platform_clock_ms() - last_byte_ms >= ESCAPE_WAIT_MS)
         key_bytes_settle(parser, terminal_key_keep, &waiting);

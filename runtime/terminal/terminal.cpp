@@ -94,6 +94,7 @@ void terminal_prepare() {
   FramePresenter = tty_frame_present;
   platform_message_box_hook_set(tty_box);
   platform_exit_hook_set(tty_modes_give_back);
+  platform_replace_hook_set(tty_modes_give_back);
 }
 
 void terminal_run() {

@@ -6,6 +6,8 @@
 //   ' dialect: gw        compile with --dialect=gw
 //   ' pcbasic            the output must also equal PC-BASIC's for the same program and keys
 //   ' args: A B          the program's arguments (COMMAND$)
+//   ' chains: B C        the programs of corpus/chained/ it starts (CHAIN, RUN "B"), built
+//                        into its folder; no hand-over file may be left there
 // Each program runs in a fresh folder of its own (its start folder). A case may give it files
 // there first (the folder NAME.given) and expect the files it leaves there, byte for byte
 // (the folder NAME.files: the folder must end holding exactly those files). For a
@@ -61,6 +63,7 @@ struct Directives {
   bool gw = false;
   bool pcbasic = false;
   std::vector<std::string> args;
+  std::vector<std::string> chains;  // programs of corpus/chained/ it starts, built beside it
 };
 
 Directives directives_of(const std::string& source) {
@@ -80,6 +83,10 @@ Directives directives_of(const std::string& source) {
       std::istringstream words(body.substr(5));
       std::string w;
       while (words >> w) d.args.push_back(w);
+    } else if (body.rfind("chains:", 0) == 0) {
+      std::istringstream words(body.substr(7));
+      std::string w;
+      while (words >> w) d.chains.push_back(w);
     }
   }
   return d;
@@ -175,6 +182,12 @@ TEST_P(Corpus, ShowsTheExpectedText) {
   run.insert(run.end(), d.args.begin(), d.args.end());
   const std::string folder = fresh_folder(name);
   files_copy(base + ".given", folder);
+  for (const std::string& chained : d.chains) {
+    std::vector<std::string> build{BASC_PATH, corpus_folder() + "/chained/" + chained + ".bas", "-o", folder + "/" + chained};
+    if (d.gw) build.insert(build.begin() + 1, "--dialect=gw");
+    testkit::PipedRun made = testkit::child_run_piped(build, {}, "", RUN_MS);
+    ASSERT_TRUE(made.end.exited && made.end.code == 0) << "basc failed on " << chained << ":\n" << made.output << made.errors;
+  }
   testkit::PipedRun ran = testkit::child_run_piped(
       run, {"DISPLAY", "CSILLAG_SCREEN=pipe", "CSILLAG_START_FOLDER=" + folder}, input, RUN_MS);
   unlink(executable.c_str());
@@ -184,6 +197,12 @@ TEST_P(Corpus, ShowsTheExpectedText) {
   else EXPECT_EQ(ran.errors, "") << name;
   const bool check_files = std::filesystem::is_directory(base + ".files");
   if (check_files) files_compare(base + ".files", folder, name);
+  if (!d.chains.empty()) {
+    // Every hand-over file was read and deleted by the program it went to.
+    std::vector<std::string> programs = d.chains;
+    std::sort(programs.begin(), programs.end());
+    EXPECT_EQ(files_in(folder), programs) << name << ": files left beside the programs";
+  }
 
   if (!d.pcbasic) return;
   if (access("/usr/bin/pcbasic", X_OK) != 0) GTEST_SKIP() << "PC-BASIC is not installed";

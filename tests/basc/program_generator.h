@@ -22,6 +22,7 @@ class Generator {
     handler_ = pick(3) == 0;
     std::string out = "DIM A(20), B$(20), M%(5, 5)\nDEF FNF(X) = X * 2 + 1\nDEF FNS$(S$) = S$ + \"!\"\n";
     out += "DATA 1, 2.5, \"three\", four, -5\n";
+    if (chance(30)) out += "COMMON SHARED CNT, CNAME$, A()\n";
     if (!handler_) out += "DIM SHARED HITS AS LONG\nDEF FNMAX (P, Q)\nFNMAX = P\nIF Q > P THEN FNMAX = Q: EXIT DEF\nEND DEF\n";
     for (int i = 0; i < statements; ++i) out += statement(0) + "\n";
     out += "END\n";
@@ -183,7 +184,7 @@ class Generator {
   // OPEN, GET and PUT left out or given.
   std::string file_number() { return (chance(50) ? "#" : "") + number(2); }
   std::string file_statement() {
-    switch (pick(12)) {
+    switch (pick(13)) {
       case 0: {
         static const char* modes[] = {"INPUT", "OUTPUT", "APPEND", "BINARY", "RANDOM"};
         static const char* clauses[] = {"", " ACCESS READ", " ACCESS WRITE", " ACCESS READ WRITE", " SHARED",
@@ -206,6 +207,7 @@ class Generator {
       }
       case 9: return "SEEK " + file_number() + ", " + number(2);
       case 10: return "NAME " + text(2) + " AS " + text(2) + ": KILL " + text(2);
+      case 11: return (chance(50) ? "CHAIN " : "RUN ") + text(2);
       default: return string_variable() + " = INPUT$(" + number(2) + ", " + file_number() + ")";
     }
   }

@@ -1,0 +1,2 @@
+COMMON n
+PRINT "RUN started me; n ="; n

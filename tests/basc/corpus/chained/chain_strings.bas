@@ -1,0 +1,2 @@
+COMMON a$, b$
+PRINT "received"; LEN(a$)
