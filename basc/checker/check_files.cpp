@@ -13,7 +13,7 @@ void check_get_put(Checker& c, Statement& s) {
                              " needs a variable: FIELD is not supported");
     return;
   }
-  check_target(c, s.targets[0]);
+  record_target_check(c, s.targets[0]);
 }
 
 }  // namespace

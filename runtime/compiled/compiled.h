@@ -10,6 +10,7 @@
 #include "runtime/compiled/memory_statements.h"
 #include "runtime/compiled/print_using_statement.h"
 #include "runtime/compiled/procedures.h"
+#include "runtime/compiled/records.h"
 #include "runtime/compiled/statement_protocol.h"
 #include "runtime/compiled/statements.h"
 #include "runtime/compiled/timer_trap.h"
@@ -22,6 +23,7 @@
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/protocol.h"
 #include "runtime/screen/screen.h"
+#include "runtime/strings/binary_numbers.h"
 #include "runtime/strings/numbers.h"
 #include "runtime/strings/strings.h"
 
