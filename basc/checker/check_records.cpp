@@ -294,3 +294,25 @@ bool record_len_check(Checker& c, ExprPtr& e) {
   e = std::move(n);
   return true;
 }
+
+void check_field_statement(Checker& c, Statement& s) {
+  if (s.kind == StatementKind::FIELD) {
+    check_numeric(c, s.file);
+    for (size_t i = 0; i < s.targets.size(); ++i) {
+      check_numeric(c, s.args[i]);
+      ExprPtr& t = s.targets[i];
+      if (!check_target(c, t)) continue;
+      if (t->type != BasicType::STRING || t->kind != ExprKind::NAME || t->fixed_length > 0)
+        check_error(c, t->at, "FIELD takes string variables of no fixed length");
+    }
+    return;
+  }
+  // LSET and RSET.
+  if (!check_target(c, s.targets[0])) return;
+  if (s.targets[0]->type != BasicType::STRING) {
+    check_error(c, s.targets[0]->at, std::string(s.kind == StatementKind::LSET ? "LSET" : "RSET") +
+                                         " sets a string variable");
+    return;
+  }
+  check_string(c, s.args[0]);
+}

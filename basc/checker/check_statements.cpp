@@ -303,5 +303,10 @@ void check_statement(Checker& c, Statement& s) {
     case StatementKind::TYPE_FIELD:
     case StatementKind::END_TYPE:
       return;  // the record types are collected before the statements are checked
+    case StatementKind::FIELD:
+    case StatementKind::LSET:
+    case StatementKind::RSET:
+      check_field_statement(c, s);
+      return;
   }
 }

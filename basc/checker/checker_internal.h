@@ -130,3 +130,5 @@ bool record_target_check(Checker& c, ExprPtr& e);
 bool record_assignment_check(Checker& c, const Expr& target, const Expr& value);
 // LEN of a whole record: folded to its size. False when the argument is no record.
 bool record_len_check(Checker& c, ExprPtr& e);
+// FIELD, LSET and RSET.
+void check_field_statement(Checker& c, Statement& s);

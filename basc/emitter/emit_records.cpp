@@ -162,6 +162,12 @@ void emit_record_assignment(Emitter& e, const Statement& s) {
 
 bool emit_record_get_put(Emitter& e, const Statement& s, const std::string& position) {
   const bool get = s.kind == StatementKind::GET;
+  if (s.targets.empty()) {
+    // The record buffer that FIELD describes.
+    emit_line(e, std::string(get ? "program_file_get_buffer(" : "program_file_put_buffer(") +
+                     emit_argument(e, *s.file) + ", " + position + ");");
+    return true;
+  }
   const Expr& target = *s.targets[0];
   if (target.type == BasicType::RECORD && target.record) {
     const std::string size = std::to_string(target.record->size);
@@ -188,4 +194,24 @@ bool emit_record_get_put(Emitter& e, const Statement& s, const std::string& posi
     return true;
   }
   return false;
+}
+
+void emit_field_statement(Emitter& e, const Statement& s) {
+  if (s.kind != StatementKind::FIELD) {
+    emit_line(e, std::string(s.kind == StatementKind::LSET ? "program_lset(" : "program_rset(") +
+                     emit_place(e, *s.targets[0]) + ", " + emit_value(e, *s.args[0]) + ");");
+    return;
+  }
+  std::string widths, variables;
+  for (size_t i = 0; i < s.targets.size(); ++i) {
+    widths += (i ? ", " : "") + emit_argument(e, *s.args[i]);
+    variables += (i ? ", " : "") + emit_place(e, *s.targets[i]);
+  }
+  const std::string count = std::to_string(s.targets.size());
+  emit_line(e, "{");
+  emit_line(e, "const int32_t file = " + emit_argument(e, *s.file) + ";", 2);
+  emit_line(e, "const int32_t widths[] = {" + widths + "};", 2);
+  emit_line(e, "BasicString* const variables[] = {" + variables + "};", 2);
+  emit_line(e, "program_field(file, " + count + ", widths, variables);", 2);
+  emit_line(e, "}");
 }

@@ -433,6 +433,11 @@ void emit_statement(Emitter& e, const Statement& s) {
     case StatementKind::NAME:
       emit_file_statement(e, s);
       break;
+    case StatementKind::FIELD:
+    case StatementKind::LSET:
+    case StatementKind::RSET:
+      emit_field_statement(e, s);
+      break;
     case StatementKind::DEF_SEG:
       if (s.args.empty()) emit_line(e, "memory_segment_set(0, false);");
       else emit_line(e, "memory_segment_set(" + emit_argument(e, *s.args[0]) + ", true);");

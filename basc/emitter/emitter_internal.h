@@ -181,3 +181,5 @@ bool emit_record_local(Emitter& e, const Symbol& v);
 void emit_record_assignment(Emitter& e, const Statement& s);
 // GET and PUT of a record or fixed-length string (`position` as "p, given"); false for others.
 bool emit_record_get_put(Emitter& e, const Statement& s, const std::string& position);
+// FIELD, LSET and RSET.
+void emit_field_statement(Emitter& e, const Statement& s);

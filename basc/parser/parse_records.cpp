@@ -83,3 +83,31 @@ bool parse_field_names(Parser& p, Expr& e) {
   }
   return true;
 }
+
+// FIELD [#]n, width AS variable, ...
+void parse_field(Parser& p, Statement& s) {
+  s.kind = StatementKind::FIELD;
+  p.accept_symbol('#');
+  s.file = parse_expression(p);
+  if (!s.file) return;
+  while (p.accept_symbol(',')) {
+    ExprPtr width = parse_expression(p);
+    if (!width || !expect_keyword(p, KW_AS)) return;
+    ExprPtr variable = parse_target(p);
+    if (!variable) return;
+    s.args.push_back(std::move(width));
+    s.targets.push_back(std::move(variable));
+  }
+  if (s.targets.empty()) parse_expected(p, "',' and a width AS a variable");
+}
+
+// LSET target = value, RSET target = value.
+void parse_justified_set(Parser& p, Statement& s, StatementKind kind) {
+  s.kind = kind;
+  ExprPtr target = parse_target(p);
+  if (!target || !expect_symbol(p, '=')) return;
+  ExprPtr value = parse_expression(p);
+  if (!value) return;
+  s.targets.push_back(std::move(target));
+  s.args.push_back(std::move(value));
+}

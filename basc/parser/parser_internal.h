@@ -173,3 +173,5 @@ bool parse_as_type(Parser& p, DimItem& item);
 void parse_type(Parser& p, Statement& s);
 void parse_type_line(Parser& p, Statement& s);
 bool parse_field_names(Parser& p, Expr& e);
+void parse_field(Parser& p, Statement& s);
+void parse_justified_set(Parser& p, Statement& s, StatementKind kind);

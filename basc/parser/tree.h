@@ -216,10 +216,14 @@ enum class StatementKind : uint8_t {
   PUT,          // the same
   SEEK,         // file, args[0] the position
   NAME,         // NAME args[0] AS args[1]
-  // Records. TYPE name, each field a line of its own (dims[0]), END TYPE.
+  // Records. TYPE name, each field a line of its own (dims[0]), END TYPE; FIELD and the
+  // statements that set strings in place.
   TYPE,
   TYPE_FIELD,
   END_TYPE,
+  FIELD,        // FIELD #file, args[i] AS targets[i]
+  LSET,         // LSET targets[0] = args[0]
+  RSET,         // RSET targets[0] = args[0]
 };
 
 // The statements of procedures, SUB to EXIT DEF above.

@@ -6,6 +6,7 @@
 #include "runtime/compiled/control.h"
 #include "runtime/compiled/data.h"
 #include "runtime/compiled/error_handling.h"
+#include "runtime/compiled/field_statements.h"
 #include "runtime/compiled/file_statements.h"
 #include "runtime/compiled/memory_statements.h"
 #include "runtime/compiled/print_using_statement.h"

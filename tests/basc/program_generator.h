@@ -103,8 +103,8 @@ class Generator {
         return std::string(f[pick(16)]) + "(" + number(depth + 1) + ")";
       }
       case 8: {
-        static const char* f[] = {"LEN(", "ASC(", "VAL(", "INSTR("};
-        int k = pick(4);
+        static const char* f[] = {"LEN(", "ASC(", "VAL(", "INSTR(", "CVI(", "CVL(", "CVS(", "CVD("};
+        int k = pick(8);
         if (k == 3) return "INSTR(" + text(depth + 1) + ", " + text(depth + 1) + ")";
         return std::string(f[k]) + text(depth + 1) + ")";
       }
@@ -135,8 +135,8 @@ class Generator {
         return std::string(f[pick(6)]) + "(" + text(depth + 1) + ")";
       }
       case 7: {
-        static const char* f[] = {"CHR$", "STR$", "HEX$", "OCT$", "SPACE$"};
-        return std::string(f[pick(5)]) + "(" + number(depth + 1) + ")";
+        static const char* f[] = {"CHR$", "STR$", "HEX$", "OCT$", "SPACE$", "MKI$", "MKL$", "MKS$", "MKD$"};
+        return std::string(f[pick(9)]) + "(" + number(depth + 1) + ")";
       }
       case 8: return "STRING$(" + number(depth + 1) + ", " + (chance(50) ? text(depth + 1) : number(depth + 1)) + ")";
       case 9: return chance(50) ? "ENVIRON$(" + text(depth + 1) + ")" : "ENVIRON$(" + number(depth + 1) + ")";
@@ -182,6 +182,9 @@ class Generator {
       case 18: return "ERROR " + (chance(50) ? std::to_string(pick(255) + 1) : number(1)) + ": PRINT ERR, ERL";
       case 20: return file_statement();
       case 21:
+        if (chance(30))
+          return "FIELD #1, 4 AS FD$, 2 AS FE$: LSET FD$ = " + text(1) + ": RSET FE$ = MKI$(" + number(1) +
+                 "): PUT #1, 1: GET 1: LSET R.T = FD$: RSET FX = " + text(1);
         if (chance(50)) return "R2 = R: RS(I%) = R2: PRINT LEN(R); LEN(FX)";
         if (handler_) return "SWAP FX, FA(J%)";
         return "Bump R, RS(): Bump RS(J%), RS()";
