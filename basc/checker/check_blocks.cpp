@@ -59,12 +59,14 @@ void block_close(Checker& c, int32_t id) {
 
 void check_for(Checker& c, Statement& s) {
   ExprPtr& v = s.targets[0];
-  bool ok = check_target(c, v) && !v->has_arguments;
+  bool ok = check_target(c, v) && !v->has_arguments && v->kind == ExprKind::NAME;
   if (ok && !type_is_numeric(v->type)) {
     check_error(c, v->at, "Type mismatch: FOR needs a numeric variable");
     ok = false;
   } else if (v->has_arguments) {
     check_error(c, v->at, "FOR needs a simple variable, not an array element");
+  } else if (v->kind == ExprKind::FIELD) {
+    check_error(c, v->at, "FOR needs a simple variable, not a record's field");
   }
   for (ExprPtr& a : s.args) {
     if (!a) continue;

@@ -106,6 +106,18 @@ constexpr FunctionForm FUNCTION_FORMS[] = {
     {KW_MID_S, 2, 3, {S, N, N}, BasicType::STRING},
     {KW_CHR_S, 1, 1, {N}, BasicType::STRING},
     {KW_ASC, 1, 1, {S}, BasicType::INTEGER},
+    {KW_MKI_S, 1, 1, {N}, BasicType::STRING},
+    {KW_MKL_S, 1, 1, {N}, BasicType::STRING},
+    {KW_MKS_S, 1, 1, {N}, BasicType::STRING},
+    {KW_MKD_S, 1, 1, {N}, BasicType::STRING},
+    {KW_MKSMBF_S, 1, 1, {N}, BasicType::STRING},
+    {KW_MKDMBF_S, 1, 1, {N}, BasicType::STRING},
+    {KW_CVI, 1, 1, {S}, BasicType::INTEGER},
+    {KW_CVL, 1, 1, {S}, BasicType::LONG},
+    {KW_CVS, 1, 1, {S}, BasicType::SINGLE},
+    {KW_CVD, 1, 1, {S}, BasicType::DOUBLE},
+    {KW_CVSMBF, 1, 1, {S}, BasicType::SINGLE},
+    {KW_CVDMBF, 1, 1, {S}, BasicType::DOUBLE},
     {KW_STR_S, 1, 1, {N}, BasicType::STRING},
     {KW_VAL, 1, 1, {S}, BasicType::DOUBLE},
     {KW_INSTR, 2, 3, {N, S, S}, BasicType::LONG},  // the start is optional: see check_function
@@ -152,6 +164,7 @@ void check_function(Checker& c, ExprPtr& e) {
     check_bound_function(c, e);
     return;
   }
+  if (record_len_check(c, e)) return;
   const FunctionForm* f = function_form(e->function);
   if (!f) {
     check_error(c, e->at, "function " + std::string(keyword_text(e->function)) + " is not supported");
@@ -405,7 +418,9 @@ void check_expression(Checker& c, ExprPtr& e) {
       e->type = BasicType::STRING;
       return;
     case ExprKind::NAME:
+      if (record_name_check(c, e)) return;
       check_name(c, e);
+      record_name_finish(c, *e);
       return;
     case ExprKind::FUNCTION:
       check_function(c, e);
@@ -417,6 +432,7 @@ void check_expression(Checker& c, ExprPtr& e) {
       check_binary(c, e);
       return;
     case ExprKind::CONVERT:
+    case ExprKind::FIELD:
       return;
   }
 }
@@ -424,7 +440,7 @@ void check_expression(Checker& c, ExprPtr& e) {
 bool check_numeric(Checker& c, ExprPtr& e) {
   check_expression(c, e);
   if (e->type == BasicType::NONE) return false;
-  if (e->type == BasicType::STRING) return mismatch(c, *e);
+  if (!type_is_numeric(e->type)) return mismatch(c, *e);
   return true;
 }
 

@@ -7,13 +7,8 @@ namespace {
 void check_get_put(Checker& c, Statement& s) {
   check_numeric(c, s.file);
   if (s.args[0]) check_numeric(c, s.args[0]);
-  if (s.targets.empty()) {
-    // Without a variable GET and PUT move the record buffer that FIELD describes.
-    check_error(c, s.at, std::string(s.kind == StatementKind::GET ? "GET" : "PUT") +
-                             " needs a variable: FIELD is not supported");
-    return;
-  }
-  check_target(c, s.targets[0]);
+  // Without a variable GET and PUT move the record buffer that FIELD describes.
+  if (!s.targets.empty()) record_target_check(c, s.targets[0]);
 }
 
 }  // namespace

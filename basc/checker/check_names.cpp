@@ -35,6 +35,7 @@ std::string cpp_name(SymbolKind kind, const std::string& name, BasicType type) {
     case BasicType::DOUBLE: tag = "Dbl"; break;
     case BasicType::INTEGER: tag = "Int"; break;
     case BasicType::LONG: tag = "Lng"; break;
+    case BasicType::RECORD: tag = "Rec"; break;
     case BasicType::NONE: break;
   }
   switch (kind) {

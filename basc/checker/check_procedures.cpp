@@ -199,6 +199,7 @@ void check_shared(Checker& c, Statement& s) {
     }
     here[key] = symbol;
     item.symbol = symbol;
+    if (item.as_type != BasicType::NONE) symbol_declare_as(c, symbol, item);
   }
 }
 
@@ -221,6 +222,7 @@ void check_static(Checker& c, Statement& s) {
     p.is_static = true;
     item.symbol = item.is_array ? array_symbol(c, item.name, type, 0, item.at) : scalar_symbol(c, item.name, type, item.at);
     p.is_static = was_static;
+    if (item.as_type != BasicType::NONE) symbol_declare_as(c, item.symbol, item);
   }
 }
 
@@ -253,15 +255,31 @@ bool check_call_arguments(Checker& c, const Procedure& p, std::vector<ExprPtr>& 
       }
       a->symbol = array_symbol(c, a->text, type, 0, a->at);
       a->type = type;
+      a->record = a->symbol->record;
+      if (a->record != param.record) {
+        check_error(c, a->at, "Parameter type mismatch: argument " + std::to_string(i + 1) + " of " + what +
+                                  " is an array of another record type");
+        ok = false;
+      }
       continue;
     }
-    check_expression(c, a);
+    record_expression_check(c, a);
     if (a->type == BasicType::NONE) {
       ok = false;
       continue;
     }
-    const bool by_reference = a->kind == ExprKind::NAME && !a->parenthesized && a->symbol &&
-                              (a->symbol->kind == SymbolKind::VARIABLE || a->symbol->kind == SymbolKind::ARRAY);
+    if (a->type == BasicType::RECORD || param.type == BasicType::RECORD) {
+      // A record is passed by reference only, to a parameter of its very type.
+      if (a->type != param.type || a->record != param.record || a->parenthesized) {
+        check_error(c, a->at, "Parameter type mismatch: argument " + std::to_string(i + 1) + " of " + what +
+                                  (param.record ? " is a record of type " + param.record->name : " is not a record"));
+        ok = false;
+      }
+      continue;
+    }
+    const bool by_reference = (a->kind == ExprKind::FIELD && !a->parenthesized) ||
+                              (a->kind == ExprKind::NAME && !a->parenthesized && a->symbol &&
+                               (a->symbol->kind == SymbolKind::VARIABLE || a->symbol->kind == SymbolKind::ARRAY));
     if (by_reference && a->type != param.type) {
       check_error(c, a->at, "Parameter type mismatch: argument " + std::to_string(i + 1) + " of " + what + " is " +
                                 type_name(param.type) + ", passed by reference");

@@ -130,6 +130,8 @@ CheckedProgram check_program(ProgramTree tree, Dialect dialect, const std::strin
     deftypes.push_back(now);
   }
   procedures_find(c, deftypes);
+  records_collect(c);
+  records_parameters_resolve(c);
   procedure_jumps_check(c);
   for (Statement& s : program.tree.statements)
     if (s.procedure < 0) check_statement(c, s);

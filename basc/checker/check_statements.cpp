@@ -20,8 +20,10 @@ void check_optional_numbers(Checker& c, Statement& s) {
 }
 
 void check_let(Checker& c, Statement& s) {
-  if (!check_target(c, s.targets[0])) return;
-  check_expression(c, s.args[0]);
+  if (!record_target_check(c, s.targets[0])) return;
+  if (!record_expression_check(c, s.args[0])) return;
+  if (!record_assignment_check(c, *s.targets[0], *s.args[0])) return;
+  if (s.targets[0]->type == BasicType::RECORD) return;
   if (!assignable(c, s.args[0]->at, s.targets[0]->type, s.args[0]->type)) return;
   convert_to(s.args[0], s.targets[0]->type);
 }
@@ -74,6 +76,7 @@ void check_dim(Checker& c, Statement& s) {
     }
     if (!item.is_array) {
       item.symbol = scalar_symbol(c, item.name, type, item.at);
+      if (item.as_type != BasicType::NONE && !symbol_declare_as(c, item.symbol, item)) continue;
       if (s.shared) c.shared_scalars[{item.name, type}] = item.symbol;
       continue;
     }
@@ -88,6 +91,7 @@ void check_dim(Checker& c, Statement& s) {
     }
     if (!ok) continue;
     item.symbol = array_symbol(c, item.name, type, int32_t(item.upper.size()), item.at);
+    if (item.as_type != BasicType::NONE && !symbol_declare_as(c, item.symbol, item)) continue;
     item.symbol->dimensioned = true;
     check_array_allocation(c, s, item);
     if (s.shared) c.shared_arrays[{item.name, type}] = item.symbol;
@@ -302,6 +306,15 @@ void check_statement(Checker& c, Statement& s) {
     case StatementKind::CHAIN:
     case StatementKind::COMMON:
       check_chain_statement(c, s);
+      return;
+    case StatementKind::TYPE:
+    case StatementKind::TYPE_FIELD:
+    case StatementKind::END_TYPE:
+      return;  // the record types are collected before the statements are checked
+    case StatementKind::FIELD:
+    case StatementKind::LSET:
+    case StatementKind::RSET:
+      check_field_statement(c, s);
       return;
   }
 }

@@ -38,6 +38,7 @@ struct Checker {
   int32_t procedure = -1;
   std::map<std::pair<std::string, BasicType>, Symbol*> shared_scalars;
   std::map<std::pair<std::string, BasicType>, Symbol*> shared_arrays;
+  bool records_allowed = false;  // a whole record may stand here (LET, GET, PUT, CALL, LEN)
 };
 
 void check_error(Checker& c, SourcePosition at, const std::string& message);
@@ -108,3 +109,28 @@ void check_error_handling(Checker& c, Statement& s);
 // of the # forms of PRINT, INPUT and LINE INPUT.
 void check_file_statement(Checker& c, Statement& s);
 void check_file_number(Checker& c, Statement& s);
+// ---- Records (check_records.cpp) -------------------------------------------------------------
+// The complete record type of the name, or null.
+const RecordType* record_find(Checker& c, const std::string& name);
+// The TYPE definitions, in order (after procedures_find, which marks what stands inside a
+// procedure), and the record types of the procedures' parameters.
+void records_collect(Checker& c);
+void records_parameters_resolve(Checker& c);
+// What `AS type` gives the symbol of a DIM, SHARED, STATIC or parameter: its record type or
+// its fixed length. False (reported) for an unknown type or a second, different declaration.
+bool symbol_declare_as(Checker& c, Symbol* s, const DimItem& item);
+// A NAME that names fields (`v.x`, `a(i).x`): made a FIELD expression. False when the name
+// is not of that form (`v.x` where v is no record is a name of its own).
+bool record_name_check(Checker& c, ExprPtr& e);
+// After a NAME is resolved: its record type and fixed length from its symbol; a whole record
+// where records are not allowed is a Type mismatch.
+void record_name_finish(Checker& c, Expr& e);
+// An expression or target where a whole record may stand.
+bool record_expression_check(Checker& c, ExprPtr& e);
+bool record_target_check(Checker& c, ExprPtr& e);
+// Assignment between records: the same record type on both sides.
+bool record_assignment_check(Checker& c, const Expr& target, const Expr& value);
+// LEN of a whole record: folded to its size. False when the argument is no record.
+bool record_len_check(Checker& c, ExprPtr& e);
+// FIELD, LSET and RSET.
+void check_field_statement(Checker& c, Statement& s);

@@ -25,6 +25,28 @@ enum class SymbolKind : uint8_t {
   PROCEDURE,  // a SUB or FUNCTION, or a DEF FN over several lines: `procedure` says which
 };
 
+// A TYPE ... END TYPE record. Its fields lie in a file one after the other without gaps
+// (`size` bytes); in memory the record is a C++ struct (`cpp`) with the C++ alignment.
+struct RecordField {
+  std::string name;     // upper case
+  BasicType type;       // a number, STRING (fixed: `fixed_length`) or RECORD (`record`)
+  int32_t fixed_length = 0;
+  const RecordType* record = nullptr;
+  std::string cpp;      // the struct member's name
+};
+
+struct RecordType {
+  std::string name;
+  SourcePosition at;
+  std::vector<RecordField> fields;
+  int32_t size = 0;     // bytes in a file, and LEN's value
+  std::string cpp;      // the C++ struct
+  bool complete = false;  // END TYPE seen
+};
+
+// The field of the record type named `name`, or null.
+const RecordField* record_field_find(const RecordType& r, const std::string& name);
+
 struct Symbol {
   SymbolKind kind;
   std::string name;     // BASIC name, upper case, without suffix
@@ -40,6 +62,9 @@ struct Symbol {
   const Statement* definition = nullptr;
   int32_t procedure = -1;  // PROCEDURE, and a FUNCTION over several lines: its record
   bool kept = false;       // a procedure's STATIC variable or array: kept between calls
+  // A record variable or array (type RECORD), and a fixed-length string's length.
+  const RecordType* record = nullptr;
+  int32_t fixed_length = 0;
 };
 
 // A SUB, a FUNCTION, or a DEF FN over several lines. Its statements stand in the program's
@@ -104,6 +129,7 @@ struct CheckedProgram {
   std::vector<Symbol*> common;
   bool chains = false;  // CHAIN appears: it sends the COMMON values (by name too, for GW)
   bool has_sites() const { return error_handler; }
+  std::deque<RecordType> records;  // in the order the program defines them
 };
 
 struct Diagnostics;

@@ -163,6 +163,28 @@ std::string function(Emitter& e, const Expr& x) {
       if (x.args.size() == 3) return "string_mid(" + arg(0) + ", " + whole(1) + ", " + whole(2) + ", 1)";
       return "string_mid(" + arg(0) + ", " + whole(1) + ", 0, 0)";
     case KW_CHR_S: return call("string_char", whole(0));
+    // The byte forms of numbers; the old dialect's MKS$, MKD$, CVS and CVD use its own
+    // floating format, as QBasic's MKSMBF$ and its kin do.
+    case KW_MKI_S: return call("string_mki", conversion(arg(0), t0, BasicType::INTEGER));
+    case KW_MKL_S: return call("string_mkl", conversion(arg(0), t0, BasicType::LONG));
+    case KW_MKS_S:
+    case KW_MKSMBF_S: {
+      const bool old = x.function == KW_MKSMBF_S || e.program.dialect == Dialect::GW;
+      return call(old ? "string_mks_old" : "string_mks", conversion(arg(0), t0, BasicType::SINGLE));
+    }
+    case KW_MKD_S:
+    case KW_MKDMBF_S: {
+      const bool old = x.function == KW_MKDMBF_S || e.program.dialect == Dialect::GW;
+      return call(old ? "string_mkd_old" : "string_mkd", conversion(arg(0), t0, BasicType::DOUBLE));
+    }
+    case KW_CVI: return call("string_cvi", arg(0));
+    case KW_CVL: return call("string_cvl", arg(0));
+    case KW_CVS:
+    case KW_CVSMBF:
+      return call(x.function == KW_CVSMBF || e.program.dialect == Dialect::GW ? "string_cvs_old" : "string_cvs", arg(0));
+    case KW_CVD:
+    case KW_CVDMBF:
+      return call(x.function == KW_CVDMBF || e.program.dialect == Dialect::GW ? "string_cvd_old" : "string_cvd", arg(0));
     case KW_ASC: return "int16_t(string_code_at(" + arg(0) + ", 1))";
     case KW_STR_S: return text_of_number(e, *x.args[0], "text_from_");
     case KW_VAL: return call("string_value", arg(0));
@@ -250,6 +272,7 @@ std::string emit_expression(Emitter& e, const Expr& x) {
     case ExprKind::NUMBER: return cpp_number(x.number.value, x.number.single, x.type);
     case ExprKind::STRING: return "program_literal(" + cpp_string(x.text) + ")";
     case ExprKind::NAME: return name(e, x);
+    case ExprKind::FIELD: return emit_place(e, x);
     case ExprKind::FUNCTION: return function(e, x);
     case ExprKind::UNARY: return unary(e, x);
     case ExprKind::BINARY: return binary(e, x);
@@ -294,6 +317,7 @@ std::string emit_converted(Emitter& e, const Expr& x, BasicType type) {
 }
 
 std::string emit_place(Emitter& e, const Expr& x) {
+  if (std::string special; record_place_special(e, x, special)) return special;
   const Symbol* s = x.symbol;
   if (s->kind != SymbolKind::ARRAY) return name(e, x);
   std::string indices;
@@ -314,6 +338,8 @@ bool expression_may_fail(const Expr& x) {
                        x.symbol->kind == SymbolKind::PROCEDURE))
         return true;
       return false;
+    case ExprKind::FIELD:
+      return expression_may_fail(*x.args[0]);
     case ExprKind::CONVERT:
       if (x.type == BasicType::DOUBLE || (x.type == BasicType::SINGLE && x.args[0]->type != BasicType::DOUBLE) ||
           (x.type == BasicType::LONG && x.args[0]->type == BasicType::INTEGER))

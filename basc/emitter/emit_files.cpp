@@ -62,8 +62,9 @@ void emit_write(Emitter& e, const Statement& s) {
 
 void emit_get_put(Emitter& e, const Statement& s) {
   const bool get = s.kind == StatementKind::GET;
-  const Expr& target = *s.targets[0];
   const std::string position = s.args[0] ? emit_argument(e, *s.args[0]) + ", true" : "0, false";
+  if (emit_record_get_put(e, s, position)) return;
+  const Expr& target = *s.targets[0];
   std::string line;
   if (target.type == BasicType::STRING)
     line = std::string(get ? "program_file_get_string" : "program_file_put_string") + "(file, " + position + ", " +

@@ -10,6 +10,7 @@ namespace {
 std::string parameter_declaration(const Symbol& p) {
   if (p.kind == SymbolKind::ARRAY) return "BasicArray& " + p.cpp;
   if (p.type == BasicType::STRING) return "BasicString* " + p.cpp;
+  if (p.type == BasicType::RECORD) return symbol_storage_type(p) + "* " + p.cpp;
   if (p.kind == SymbolKind::PARAMETER) return std::string(cpp_type(p.type)) + " " + p.cpp;
   return std::string(cpp_type(p.type)) + "* " + p.cpp;
 }
@@ -26,8 +27,9 @@ std::string signature(const Procedure& p) {
 // A variable's storage in the procedure's frame: a number behind the pointer its name is,
 // an empty string, an undimensioned array.
 void emit_local(Emitter& e, const Symbol& v) {
+  if (emit_record_local(e, v)) return;
   if (v.kind == SymbolKind::ARRAY) {
-    emit_line(e, "BasicArray " + v.cpp + "{" + cpp_array_kind(v.type) + "};");
+    emit_line(e, "BasicArray " + v.cpp + "{" + array_kind_of(v) + "};");
   } else if (v.type == BasicType::STRING) {
     emit_line(e, "BasicString* " + v.cpp + " = string_new(0, 0);");
   } else {
@@ -132,6 +134,9 @@ struct Argument {
 
 Argument argument(Emitter& e, const Symbol& param, const Expr& a, bool ordered) {
   if (param.kind == SymbolKind::ARRAY) return {a.symbol->cpp};
+  if (param.type == BasicType::RECORD) return {"&" + record_place(e, a)};
+  if (a.kind == ExprKind::FIELD && !a.parenthesized)
+    return {param.type == BasicType::STRING ? emit_place(e, a) : "&" + emit_place(e, a)};
   if (a.kind == ExprKind::NAME && !a.parenthesized && a.symbol) {
     if (a.symbol->kind == SymbolKind::VARIABLE) return {a.symbol->cpp};
     if (a.symbol->kind == SymbolKind::ARRAY)
@@ -190,7 +195,7 @@ void emit_procedure_statement(Emitter& e, const Statement& s) {
         const Symbol& q = *p.parameters[i];
         const std::string type = q.kind == SymbolKind::ARRAY      ? "BasicArray&"
                                  : q.type == BasicType::STRING ? "BasicString*"
-                                                               : std::string(cpp_type(q.type)) + "*";
+                                                               : symbol_storage_type(q) + "*";
         if (a.number_value) {
           // The copy lives in this block until the call returns.
           emit_line(e, std::string(cpp_type(q.type)) + " " + name + "_value = " + a.text + ";", 2);

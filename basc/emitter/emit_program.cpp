@@ -53,6 +53,7 @@ void emit_function(Emitter& e, const Symbol& f) {
 }
 
 void emit_variable_creation(Emitter& e, const Symbol& v) {
+  if (emit_record_variable_creation(e, v)) return;
   if (v.type == BasicType::STRING) {
     emit_line(e, "if (!" + v.cpp + ") " + v.cpp + " = string_new(0, 0);");
     return;
@@ -221,15 +222,16 @@ std::string emit_program(const CheckedProgram& program) {
   emit_line(e, "", 0);
   emit_line(e, "namespace basic {", 0);
   emit_line(e, "", 0);
+  emit_record_types(e);
   if (!program.variables.empty()) {
     emit_line(e, "// Variables, created by program_enter.", 0);
     for (const Symbol* v : program.variables)
-      emit_line(e, std::string(cpp_type(v->type)) + (v->type == BasicType::STRING ? " " : "* ") + v->cpp + " = nullptr;", 0);
+      emit_line(e, symbol_storage_type(*v) + (v->type == BasicType::STRING ? " " : "* ") + v->cpp + " = nullptr;", 0);
     emit_line(e, "", 0);
   }
   if (!program.arrays.empty()) {
     emit_line(e, "// Arrays, dimensioned by DIM or by their first use.", 0);
-    for (const Symbol* a : program.arrays) emit_line(e, "BasicArray " + a->cpp + "{" + cpp_array_kind(a->type) + "};", 0);
+    for (const Symbol* a : program.arrays) emit_line(e, "BasicArray " + a->cpp + "{" + array_kind_of(*a) + "};", 0);
     emit_line(e, "", 0);
   }
   if (!string_selects.empty()) {
@@ -261,7 +263,8 @@ std::string emit_program(const CheckedProgram& program) {
     emit_line(e, "// CLEAR: every variable back to 0 or \"\", every array undimensioned.", 0);
     emit_line(e, "void program_clear() {", 0);
     for (const Symbol* v : program.variables)
-      emit_line(e, v->type == BasicType::STRING ? "string_assign(" + v->cpp + ", program_literal(\"\"));"
+      if (!emit_record_clear(e, *v))
+        emit_line(e, v->type == BasicType::STRING ? "string_assign(" + v->cpp + ", program_literal(\"\"));"
                                                 : "*" + v->cpp + " = 0;");
     for (const Symbol* a : program.arrays) emit_line(e, "array_erase(" + a->cpp + ");");
     emit_line(e, "program_clear_state();");

@@ -34,7 +34,7 @@ std::string emit_retry_point(Emitter& e) {
 // Where INPUT stores a variable: its descriptor, or the address of its number.
 std::string variable_address(Emitter& e, const Expr& target) {
   if (target.type == BasicType::STRING) return emit_place(e, target);
-  if (target.symbol->kind == SymbolKind::VARIABLE) return target.symbol->cpp;
+  if (target.kind == ExprKind::NAME && target.symbol->kind == SymbolKind::VARIABLE) return target.symbol->cpp;
   return "&" + emit_place(e, target);
 }
 
@@ -65,7 +65,7 @@ const Expr* append_rest(const Expr& target, const Expr& value, std::vector<const
   const Expr* left = value.args[0].get();
   pieces.insert(pieces.begin(), value.args[1].get());
   if (left->kind == ExprKind::NAME && left->symbol == target.symbol && !left->has_arguments &&
-      target.symbol->kind == SymbolKind::VARIABLE)
+      target.kind == ExprKind::NAME && target.symbol->kind == SymbolKind::VARIABLE)
     return left;
   return append_rest(target, *left, pieces);
 }
@@ -74,6 +74,10 @@ void emit_let(Emitter& e, const Statement& s) {
   const Expr& target = *s.targets[0];
   const Expr& value = *s.args[0];
   const bool fails = expression_may_fail(value);
+  if (target.type == BasicType::RECORD) {
+    emit_record_assignment(e, s);
+    return;
+  }
   if (target.type == BasicType::STRING) {
     std::vector<const Expr*> pieces;
     if (append_rest(target, value, pieces)) {
@@ -103,7 +107,7 @@ void emit_let(Emitter& e, const Statement& s) {
     emit_line(e, "}");
     return;
   }
-  if (!fails && target.symbol->kind == SymbolKind::VARIABLE) {
+  if (!fails && target.kind == ExprKind::NAME && target.symbol->kind == SymbolKind::VARIABLE) {
     emit_line(e, emit_place(e, target) + " = " + emit_value(e, value) + ";");
     return;
   }
@@ -437,6 +441,11 @@ void emit_statement(Emitter& e, const Statement& s) {
     case StatementKind::CHAIN:
     case StatementKind::RUN:
       emit_chain(e, s);
+      break;
+    case StatementKind::FIELD:
+    case StatementKind::LSET:
+    case StatementKind::RSET:
+      emit_field_statement(e, s);
       break;
     case StatementKind::DEF_SEG:
       if (s.args.empty()) emit_line(e, "memory_segment_set(0, false);");

@@ -64,6 +64,7 @@ const char* cpp_type(BasicType t) {
     case BasicType::SINGLE: return "float";
     case BasicType::DOUBLE: return "double";
     case BasicType::STRING: return "BasicString*";
+    case BasicType::RECORD:
     case BasicType::NONE: break;
   }
   return "void";

@@ -166,3 +166,26 @@ void emit_common_take(Emitter& e);
 void emit_file_statement(Emitter& e, const Statement& s);
 // INPUT # and LINE INPUT #.
 void emit_file_input(Emitter& e, const Statement& s);
+
+// ---- Records and fixed-length strings (emit_records.cpp) -------------------------------------
+// The structs of the TYPEs and their file forms (record_pack, record_unpack).
+void emit_record_types(Emitter& e);
+// The C++ type a symbol's storage has (a record's struct), and an array's kind.
+std::string symbol_storage_type(const Symbol& s);
+std::string array_kind_of(const Symbol& a);
+// An lvalue of the struct of a record expression (a variable, element, parameter or field).
+std::string record_place(Emitter& e, const Expr& x);
+// The place of a field, or of an element of an array of records or fixed-length strings;
+// false for the other expressions.
+bool record_place_special(Emitter& e, const Expr& x, std::string& out);
+// A record or fixed-length string variable's creation, CLEAR, and a procedure's local of
+// either kind; false for other variables.
+bool emit_record_variable_creation(Emitter& e, const Symbol& v);
+bool emit_record_clear(Emitter& e, const Symbol& v);
+bool emit_record_local(Emitter& e, const Symbol& v);
+// LET of a whole record.
+void emit_record_assignment(Emitter& e, const Statement& s);
+// GET and PUT of a record or fixed-length string (`position` as "p, given"); false for others.
+bool emit_record_get_put(Emitter& e, const Statement& s, const std::string& position);
+// FIELD, LSET and RSET.
+void emit_field_statement(Emitter& e, const Statement& s);

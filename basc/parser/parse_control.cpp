@@ -286,10 +286,8 @@ void parse_end(Parser& p, Statement& s) {
     s.kind = StatementKind::END_FUNCTION;
   } else if (p.accept_keyword(KW_DEF)) {
     s.kind = StatementKind::END_DEF;
-  } else if (p.at_keyword(KW_TYPE)) {
-    s.kind = StatementKind::UNSUPPORTED;
-    s.keyword = KW_END;
-    s.name = "END " + std::string(keyword_text(p.next().keyword));
+  } else if (p.accept_keyword(KW_TYPE)) {
+    s.kind = StatementKind::END_TYPE;  // the checker reports it: no TYPE is open
   } else {
     s.kind = StatementKind::END;
   }

@@ -72,7 +72,7 @@ void parse_dim(Parser& p, Statement& s) {
         break;
       }
     }
-    if (p.accept_keyword(KW_AS) && !parse_as_type(p, item.as_type)) return;
+    if (p.accept_keyword(KW_AS) && !parse_as_type(p, item)) return;
     s.dims.push_back(std::move(item));
     if (!p.accept_symbol(',')) return;
   }

@@ -151,6 +151,7 @@ ExprPtr parse_name(Parser& p) {
     e->has_arguments = true;
     e->args = parse_arguments(p, false);
     if (p.failed) return nullptr;
+    if (!parse_field_names(p, *e)) return nullptr;
   }
   return e;
 }

@@ -20,7 +20,7 @@ bool parse_name_item(Parser& p, std::vector<DimItem>& out, const char* what) {
     if (!expect_symbol(p, ')')) return false;
     item.is_array = true;
   }
-  if (p.accept_keyword(KW_AS) && !parse_as_type(p, item.as_type)) return false;
+  if (p.accept_keyword(KW_AS) && !parse_as_type(p, item)) return false;
   out.push_back(std::move(item));
   return true;
 }

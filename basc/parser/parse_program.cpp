@@ -33,7 +33,6 @@ bool keyword_is_unsupported_statement(Keyword k) {
     case KW_CALLS: case KW_LINE: case KW_CIRCLE:
     case KW_PSET: case KW_PRESET: case KW_DRAW: case KW_PAINT: case KW_PALETTE: case KW_PLAY:
     case KW_SOUND: case KW_SHELL:
-    case KW_TYPE: case KW_FIELD: case KW_LSET: case KW_RSET:
     case KW_MKDIR: case KW_RMDIR: case KW_CHDIR: case KW_FILES: case KW_OUT:
     case KW_POKE: case KW_WAIT:
     case KW_LPRINT: case KW_LOCK:
@@ -75,6 +74,10 @@ void skip_to_statement_end(Parser& p) {
 }
 
 void statement_dispatch(Parser& p, Statement& s) {
+  if (p.in_type) {
+    parse_type_line(p, s);
+    return;
+  }
   const Token& t = p.peek();
   if (t.kind == TokenKind::NAME) {
     if (t.suffix == 0 && p.sub_names.count(t.text) && !(p.peek(1).kind == TokenKind::SYMBOL && p.peek(1).symbol == '=')) {
@@ -118,6 +121,10 @@ void statement_dispatch(Parser& p, Statement& s) {
     case KW_NEXT: p.next(); parse_next(p, s); return;
     case KW_WHILE: p.next(); parse_while(p, s); return;
     case KW_WEND: p.next(); s.kind = StatementKind::WEND; return;
+    case KW_TYPE: p.next(); parse_type(p, s); return;
+    case KW_FIELD: p.next(); parse_field(p, s); return;
+    case KW_LSET: p.next(); parse_justified_set(p, s, StatementKind::LSET); return;
+    case KW_RSET: p.next(); parse_justified_set(p, s, StatementKind::RSET); return;
     case KW_DO: p.next(); parse_do(p, s); return;
     case KW_LOOP: p.next(); parse_loop(p, s); return;
     case KW_EXIT: p.next(); parse_exit(p, s); return;

@@ -22,6 +22,7 @@ struct Parser {
   int32_t operators = 0;
   // The SUBs the program defines or declares: such a name beginning a statement calls it.
   std::set<std::string> sub_names;
+  bool in_type = false;  // between TYPE and END TYPE: each line is a field
 
   const Token& peek(size_t ahead = 0) const {
     size_t k = position + ahead;
@@ -169,3 +170,11 @@ void parse_shared_or_static(Parser& p, Statement& s, StatementKind kind);
 void procedure_names_find(Parser& p, const SourceText& text);
 // AS type in DIM and its kind: INTEGER, LONG, SINGLE, DOUBLE, STRING.
 bool parse_as_type(Parser& p, BasicType& type);
+// Records (parse_records.cpp): AS type with STRING * n and record types; TYPE name; a line
+// inside TYPE (a field, or END TYPE); the field names after a subscripted name.
+bool parse_as_type(Parser& p, DimItem& item);
+void parse_type(Parser& p, Statement& s);
+void parse_type_line(Parser& p, Statement& s);
+bool parse_field_names(Parser& p, Expr& e);
+void parse_field(Parser& p, Statement& s);
+void parse_justified_set(Parser& p, Statement& s, StatementKind kind);

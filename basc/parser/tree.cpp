@@ -19,6 +19,7 @@ const char* type_name(BasicType t) {
     case BasicType::SINGLE: return "SINGLE";
     case BasicType::DOUBLE: return "DOUBLE";
     case BasicType::STRING: return "STRING";
+    case BasicType::RECORD: return "a record";
     case BasicType::NONE: break;
   }
   return "no type";

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-enum class BasicType : uint8_t { NONE, INTEGER, LONG, SINGLE, DOUBLE, STRING };
+enum class BasicType : uint8_t { NONE, INTEGER, LONG, SINGLE, DOUBLE, STRING, RECORD };
 
 // The type a suffix names, or NONE.
 BasicType type_of_suffix(char suffix);
 // "INTEGER", "STRING", ...
 const char* type_name(BasicType t);
-inline bool type_is_numeric(BasicType t) { return t != BasicType::NONE && t != BasicType::STRING; }
+inline bool type_is_numeric(BasicType t) { return t != BasicType::NONE && t != BasicType::STRING && t != BasicType::RECORD; }
 inline bool type_is_integral(BasicType t) { return t == BasicType::INTEGER || t == BasicType::LONG; }
 
 enum class Operator : uint8_t {
@@ -38,10 +38,12 @@ enum class ExprKind : uint8_t {
   UNARY,
   BINARY,
   CONVERT,   // checked: a conversion the checker inserted, to `type`
+  FIELD,     // checked: a field of a record: args[0] the record (a NAME or a FIELD), text its name
 };
 
 struct Symbol;
 struct Expr;
+struct RecordType;
 using ExprPtr = std::unique_ptr<Expr>;
 
 struct Expr {
@@ -57,6 +59,12 @@ struct Expr {
   std::vector<ExprPtr> args; // operands, arguments, subscripts; a missing optional one is null
   Symbol* symbol = nullptr;  // checked: what a NAME refers to
   bool parenthesized = false;  // written in parentheses of its own: a procedure gets a copy
+  // Records: the field names written after a subscripted name (`a(i).inner.x`: "INNER.X");
+  // checked: the record type of a RECORD expression, and the length of a fixed-length
+  // string (a STRING * n variable, element or field), 0 for others.
+  std::string fields;
+  const RecordType* record = nullptr;
+  int32_t fixed_length = 0;
 };
 
 ExprPtr expr_new(ExprKind kind, SourcePosition at);
@@ -83,6 +91,8 @@ struct DimItem {
   std::string name;
   char suffix = 0;
   BasicType as_type = BasicType::NONE;  // from AS
+  std::string type_name;       // AS a record type: its name (as_type RECORD)
+  int32_t fixed_length = 0;    // AS STRING * n: n
   bool is_array = false;
   std::vector<ExprPtr> lower;  // per dimension; null when only the upper bound is given
   std::vector<ExprPtr> upper;
@@ -210,6 +220,14 @@ enum class StatementKind : uint8_t {
   CHAIN,        // args[0] the program
   COMMON,       // dims: the variables and arrays (arrays without bounds); shared: COMMON SHARED;
                 // name: a named block's name (which stays in this program)
+  // Records. TYPE name, each field a line of its own (dims[0]), END TYPE; FIELD and the
+  // statements that set strings in place.
+  TYPE,
+  TYPE_FIELD,
+  END_TYPE,
+  FIELD,        // FIELD #file, args[i] AS targets[i]
+  LSET,         // LSET targets[0] = args[0]
+  RSET,         // RSET targets[0] = args[0]
 };
 
 // The statements of procedures, SUB to EXIT DEF above.

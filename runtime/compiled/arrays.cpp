@@ -13,6 +13,7 @@ namespace {
 int32_t ArrayBase = 0;
 
 int32_t element_size(int32_t kind) {
+  if (kind > ARRAY_BYTES) return kind - ARRAY_BYTES;
   switch (kind) {
     case ARRAY_INTEGER: return 2;
     case ARRAY_LONG: return 4;
@@ -25,8 +26,21 @@ int32_t element_size(int32_t kind) {
 // Spare elements for a statement that named a wrong subscript: writes into them are lost.
 alignas(8) uint8_t SpareNumber[8];
 BasicString* SpareString = nullptr;
+uint8_t* SpareBytes = nullptr;  // as large as the largest element of bytes asked for
+int32_t SpareBytesSize = 0;
 
 void* spare_element(const BasicArray& a) {
+  if (a.kind > ARRAY_BYTES) {
+    const int32_t size = a.kind - ARRAY_BYTES;
+    if (size > SpareBytesSize) {
+      std::free(SpareBytes);
+      SpareBytes = static_cast<uint8_t*>(std::aligned_alloc(16, (size_t(size) + 15) / 16 * 16));
+      if (!SpareBytes) error_critical(504);  // "Out of memory", as for the scratch stack
+      SpareBytesSize = size;
+    }
+    std::memset(SpareBytes, 0, size_t(size));
+    return SpareBytes;
+  }
   if (a.kind != ARRAY_STRING) {
     std::memset(SpareNumber, 0, sizeof SpareNumber);
     return SpareNumber;

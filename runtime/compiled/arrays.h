@@ -10,6 +10,9 @@ struct BasicString;
 
 // The element kinds; their sizes in bytes.
 enum : int32_t { ARRAY_INTEGER = 2, ARRAY_LONG = 4, ARRAY_SINGLE = 5, ARRAY_DOUBLE = 8, ARRAY_STRING = 9 };
+// Elements of raw bytes (records, the characters of fixed-length strings): ARRAY_BYTES plus
+// the element's size in bytes; they start as zero bytes.
+constexpr int32_t ARRAY_BYTES = 0x10000;
 constexpr int32_t ARRAY_DIMENSIONS_MAX = 60;
 
 struct BasicArray {

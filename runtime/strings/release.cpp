@@ -3,7 +3,7 @@
 #include "runtime/strings/strings_internal.h"
 
 void string_release(BasicString* s) {
-  s->field_link = nullptr;  // no FIELD statement exists that could have set it
+  s->field_link = nullptr;  // FIELD's ties are borrowed characters, kept by no link record
   if (s->temp_index != 0) temporary_unregister(s);
   if (s->is_fixed_length || s->is_borrowed) {
     descriptor_release(s);

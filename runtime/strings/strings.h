@@ -127,6 +127,10 @@ BasicString* string_from_bytes(const void* bytes, int32_t length);
 // A fixed-length string over the buffer at `address`; a non-temporary one inside the segment
 // string area gets a 4-byte descriptor there.
 BasicString* string_fixed_at(void* address, int32_t length, uint8_t temporary);
+// FIELD: a variable (not temporary) made a borrowed string over `length` bytes at `chars`,
+// giving its own characters back. LSET and RSET write into those bytes; an assignment gives
+// it characters of its own again, which ends the tie.
+void string_borrow(BasicString* s, uint8_t* chars, int32_t length);
 // STRING$, SPACE$: new temporaries; a negative count gives an empty string.
 BasicString* string_repeat(int32_t count, int32_t code);
 BasicString* string_spaces(int32_t count);

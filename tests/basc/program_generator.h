@@ -1,7 +1,8 @@
 // Random BASIC programs that are right by construction: statements of every form the
 // compiler takes, over expressions of the right types built from literals, variables,
 // array elements, functions and operators, with SUB and FUNCTION procedures called in
-// statements and expressions. The front end must accept each, and the C++ it makes must
+// statements and expressions, and records (nested, in arrays, as parameters) and
+// fixed-length strings. The front end must accept each, and the C++ it makes must
 // compile. Seeded, so that a failure can be replayed.
 #pragma once
 
@@ -21,6 +22,8 @@ class Generator {
     // A program has procedures or an error handler: basc does not take both together yet.
     handler_ = pick(3) == 0;
     std::string out = "DIM A(20), B$(20), M%(5, 5)\nDEF FNF(X) = X * 2 + 1\nDEF FNS$(S$) = S$ + \"!\"\n";
+    out += "TYPE INNER\nV AS DOUBLE\nEND TYPE\nTYPE REC\nN AS INTEGER\nT AS STRING * 6\nINR AS INNER\nL AS LONG\nEND TYPE\n";
+    out += "DIM SHARED R AS REC, R2 AS REC, RS(5) AS REC, FX AS STRING * 4, FA(5) AS STRING * 3\n";
     out += "DATA 1, 2.5, \"three\", four, -5\n";
     if (chance(30)) out += "COMMON SHARED CNT, CNAME$, A()\n";
     if (!handler_) out += "DIM SHARED HITS AS LONG\nDEF FNMAX (P, Q)\nFNMAX = P\nIF Q > P THEN FNMAX = Q: EXIT DEF\nEND DEF\n";
@@ -61,6 +64,8 @@ class Generator {
     out += "FUNCTION Half# (V#, K%) STATIC\nCALLS% = CALLS% + 1\n" + statement(1) + "\nHalf# = V# / 2 + K%\nEND FUNCTION\n";
     out += "FUNCTION Tag$ (S$)\nSHARED X\nSTATIC SEEN\nSEEN = SEEN + 1\nTag$ = S$ + STR$(X + SEEN)\nEND FUNCTION\n";
     out += "SUB Fill (V(), N%)\nFOR K% = 0 TO 5: V(K%) = N% + K% + FNMAX(K%, N%): NEXT\nEND SUB\n";
+    out += "SUB Bump (P AS REC, Q() AS REC)\nDIM KEEP AS REC, F AS STRING * 2\nKEEP = P: P.N = P.N + 1: P.INR.V = Q(1).INR.V / 2\n";
+    out += "F = P.T: Q(2) = KEEP: " + statement(2) + "\nEND SUB\n";
     return out;
   }
 
@@ -71,13 +76,14 @@ class Generator {
   }
 
   std::string numeric_variable() {
-    static const char* names[] = {"X", "Y%", "Z&", "W#", "COUNT", "total.sum!", "A(I%)", "M%(1, J%)", "I%", "J%"};
-    return names[pick(10)];
+    static const char* names[] = {"X", "Y%", "Z&", "W#", "COUNT", "total.sum!", "A(I%)", "M%(1, J%)", "I%", "J%",
+                                  "R.N", "RS(J%).INR.V", "R2.L", "R.INR.V"};
+    return names[pick(14)];
   }
 
   std::string string_variable() {
-    static const char* names[] = {"S$", "T$", "B$(I%)", "NAME$"};
-    return names[pick(4)];
+    static const char* names[] = {"S$", "T$", "B$(I%)", "NAME$", "FX", "R.T", "FA(I%)", "RS(I%).T"};
+    return names[pick(8)];
   }
 
   std::string number(int depth) {
@@ -98,8 +104,8 @@ class Generator {
         return std::string(f[pick(16)]) + "(" + number(depth + 1) + ")";
       }
       case 8: {
-        static const char* f[] = {"LEN(", "ASC(", "VAL(", "INSTR("};
-        int k = pick(4);
+        static const char* f[] = {"LEN(", "ASC(", "VAL(", "INSTR(", "CVI(", "CVL(", "CVS(", "CVD("};
+        int k = pick(8);
         if (k == 3) return "INSTR(" + text(depth + 1) + ", " + text(depth + 1) + ")";
         return std::string(f[k]) + text(depth + 1) + ")";
       }
@@ -130,8 +136,8 @@ class Generator {
         return std::string(f[pick(6)]) + "(" + text(depth + 1) + ")";
       }
       case 7: {
-        static const char* f[] = {"CHR$", "STR$", "HEX$", "OCT$", "SPACE$"};
-        return std::string(f[pick(5)]) + "(" + number(depth + 1) + ")";
+        static const char* f[] = {"CHR$", "STR$", "HEX$", "OCT$", "SPACE$", "MKI$", "MKL$", "MKS$", "MKD$"};
+        return std::string(f[pick(9)]) + "(" + number(depth + 1) + ")";
       }
       case 8: return "STRING$(" + number(depth + 1) + ", " + (chance(50) ? text(depth + 1) : number(depth + 1)) + ")";
       case 9: return chance(50) ? "ENVIRON$(" + text(depth + 1) + ")" : "ENVIRON$(" + number(depth + 1) + ")";
@@ -140,7 +146,7 @@ class Generator {
   }
 
   std::string statement(int depth) {
-    switch (pick(depth > 2 ? 4 : depth > 0 ? 6 : 22)) {
+    switch (pick(depth > 2 ? 4 : depth > 0 ? 6 : 23)) {
       case 0: return numeric_variable() + " = " + number(0);
       case 1: return string_variable() + " = " + text(0);
       case 2: return "PRINT " + number(0) + (chance(50) ? "; " : ", ") + text(0) + (chance(30) ? ";" : "");
@@ -176,6 +182,13 @@ class Generator {
       case 19: return "ON TIMER(" + number(1) + ") GOSUB Tick: TIMER " + (chance(50) ? "ON" : chance(50) ? "OFF" : "STOP");
       case 18: return "ERROR " + (chance(50) ? std::to_string(pick(255) + 1) : number(1)) + ": PRINT ERR, ERL";
       case 20: return file_statement();
+      case 21:
+        if (chance(30))
+          return "FIELD #1, 4 AS FD$, 2 AS FE$: LSET FD$ = " + text(1) + ": RSET FE$ = MKI$(" + number(1) +
+                 "): PUT #1, 1: GET 1: LSET R.T = FD$: RSET FX = " + text(1);
+        if (chance(50)) return "R2 = R: RS(I%) = R2: PRINT LEN(R); LEN(FX)";
+        if (handler_) return "SWAP FX, FA(J%)";
+        return "Bump R, RS(): Bump RS(J%), RS()";
       default: return "INPUT \"q\"; " + numeric_variable() + ", " + string_variable();
     }
   }
@@ -202,7 +215,7 @@ class Generator {
       case 7: return "LINE INPUT #" + number(2) + ", " + string_variable();
       case 8: {
         const char* verb = chance(50) ? "GET " : "PUT ";
-        const std::string variable = chance(50) ? numeric_variable() : string_variable();
+        const std::string variable = chance(20) ? (chance(50) ? "R" : "RS(I%)") : chance(50) ? numeric_variable() : string_variable();
         return verb + file_number() + ", " + (chance(50) ? number(2) : "") + ", " + variable;
       }
       case 9: return "SEEK " + file_number() + ", " + number(2);
