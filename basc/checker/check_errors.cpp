@@ -7,10 +7,6 @@ void check_error_handling(Checker& c, Statement& s) {
   switch (s.kind) {
     case StatementKind::ON_ERROR:
       if (!s.jumps.empty()) c.program.error_handler = true;
-      // A handler's RESUME into a procedure's frame is not built yet.
-      if (!s.jumps.empty() && !c.program.procedures.empty())
-        check_error(c, s.at, "ON ERROR GOTO in a program with SUB, FUNCTION or DEF FN procedures over "
-                             "several lines is not supported yet");
       return;
     case StatementKind::ERROR_RAISE:
       check_numeric(c, s.args[0]);

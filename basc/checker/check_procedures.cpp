@@ -129,16 +129,33 @@ void declare_check(Checker& c, const Statement& s, const std::array<BasicType, 2
   }
 }
 
-void jumps_check(Checker& c, const std::vector<Statement>& list) {
+bool handler_named(const std::vector<Statement>& list) {
+  for (const Statement& s : list)
+    if ((s.kind == StatementKind::ON_ERROR && !s.jumps.empty()) || handler_named(s.then_part) ||
+        handler_named(s.else_part))
+      return true;
+  return false;
+}
+
+void jumps_check(Checker& c, const std::vector<Statement>& list, bool handler) {
   for (const Statement& s : list) {
-    if (s.kind != StatementKind::RESTORE)
+    if (s.kind == StatementKind::ON_ERROR) {
+      // The handler is in the module's code, wherever ON ERROR GOTO stands.
+      for (const LabelRef& ref : s.jumps)
+        if (ref.target && ref.target->procedure >= 0)
+          check_error(c, ref.at, "ON ERROR GOTO names a line inside a SUB or FUNCTION: the handler must be in "
+                                 "the module's code");
+    } else if (s.kind == StatementKind::RESUME && s.procedure >= 0 && handler) {
+      // The handler is the module's: RESUME belongs to its code.
+      check_error(c, s.at, "RESUME inside a SUB or FUNCTION: the handler must be in the module's code");
+    } else if (s.kind != StatementKind::RESTORE)
       for (const LabelRef& ref : s.jumps) {
         if (!ref.target || ref.target->procedure == s.procedure) continue;
         const std::string label = ref.number >= 0 ? "line " + std::to_string(ref.number) : ref.name;
         check_error(c, ref.at, "Label not defined: " + label + " (a jump cannot leave or enter a procedure)");
       }
-    jumps_check(c, s.then_part);
-    jumps_check(c, s.else_part);
+    jumps_check(c, s.then_part, handler);
+    jumps_check(c, s.else_part, handler);
   }
 }
 
@@ -350,7 +367,9 @@ void procedures_find(Checker& c, const std::vector<std::array<BasicType, 26>>& d
     if (list[i].kind == StatementKind::DECLARE) declare_check(c, list[i], deftypes[i]);
 }
 
-void procedure_jumps_check(Checker& c) { jumps_check(c, c.program.tree.statements); }
+void procedure_jumps_check(Checker& c) {
+  jumps_check(c, c.program.tree.statements, handler_named(c.program.tree.statements));
+}
 
 void procedures_check(Checker& c, const std::vector<std::array<BasicType, 26>>& deftypes) {
   std::vector<Statement>& list = c.program.tree.statements;

@@ -31,7 +31,17 @@ void error_site_define(Emitter& e, const std::string& retry) {
 
 std::string error_site_action(const Emitter& e, const std::string& retry) {
   if (!e.program.has_sites()) return "goto " + retry + ";";
-  return "return error_site(" + std::string(site_number(retry)) + ");";
+  const std::string_view n = site_number(retry);
+  if (e.procedure < 0) return "return error_site(" + std::string(n) + ");";
+  // A procedure's frame stays while the handler runs: the handler's run answers here.
+  std::string action = "switch (error_site_nested(";
+  action += n;
+  action += ")) { case RESUME_RETRY: goto ";
+  action += retry;
+  action += "; case RESUME_NEXT: goto next_";
+  action += n;
+  action += "; default: goto procedure_exit; }";
+  return action;
 }
 
 void emit_site_next(Emitter& e, const std::string& retry) {
@@ -59,7 +69,20 @@ void emit_error_statement(Emitter& e, const Statement& s) {
       if (!e.program.error_handler) {
         emit_line(e, test + ";");
       } else if (!s.jumps.empty()) {
-        if (s.jumps[0].target) emit_line(e, "if (" + test + ") " + jump(e, jump_label(*s.jumps[0].target)));
+        if (s.jumps[0].target) {
+          // An error of a procedure's statement: its frames are left on the way there.
+          const std::string label = jump_label(*s.jumps[0].target);
+          if (e.program.procedures.empty()) {
+            emit_line(e, "if (" + test + ") " + jump(e, label));
+          } else {
+            e.resume_labels.push_back(label);
+            emit_line(e, "if (" + test + ") {");
+            emit_line(e, "if (ResumeSite > ModuleSites) return error_resume_leave(ResumeTargets[" +
+                             std::to_string(e.resume_labels.size() - 1) + "]);", 2);
+            emit_line(e, jump(e, label), 2);
+            emit_line(e, "}");
+          }
+        }
       } else {
         emit_line(e, "if (" + test + ") return " + (s.keyword == KW_NEXT ? "SiteNext" : "SiteRetry") +
                          "[ResumeSite];");
@@ -76,19 +99,57 @@ void emit_error_statement(Emitter& e, const Statement& s) {
 void emit_error_tables(Emitter& e, const SiteTables& t) {
   emit_line(e, "// The error handler: where each ON ERROR GOTO goes, and per site (a statement that can", 0);
   emit_line(e, "// fail) where RESUME and RESUME NEXT go on and what ERL says there.", 0);
-  emit_line(e, "static int32_t ErrorHandlerTarget = 0;", 0);
-  emit_line(e, "static const int32_t HandlerTargets[] = {" + list(t.handlers) + "};", 0);
+  emit_line(e, "int32_t ErrorHandlerTarget = 0;", 0);
+  emit_line(e, "extern const int32_t HandlerTargets[] = {" + list(t.handlers) + "};", 0);
+  emit_line(e, "static const int32_t ResumeTargets[] = {" + list(t.resumes) + "};", 0);
+  emit_line(e, "static const int32_t ModuleSites = " + std::to_string(t.module_sites) + ";", 0);
   emit_line(e, "static const int32_t SiteRetry[] = {" + list(t.retries) + "};", 0);
   emit_line(e, "static const int32_t SiteNext[] = {" + list(t.nexts) + "};", 0);
   emit_line(e, "static const int32_t SiteLines[] = {" + list(t.lines) + "};", 0);
   emit_line(e, "", 0);
-  emit_line(e, "// A site whose statement must go on elsewhere: to the handler the run-time entered the", 0);
-  emit_line(e, "// program for, or back to its start.", 0);
-  emit_line(e, "static int32_t error_site(int32_t site) {", 0);
-  emit_line(e, "if (!error_handler_taken()) return SiteRetry[site];");
-  emit_line(e, "ResumeSite = site;");
-  emit_line(e, "ErlValue = SiteLines[site];");
-  emit_line(e, "return ErrorHandlerTarget;");
-  emit_line(e, "}", 0);
+  e.out += R"(// The handler's entry for the site of the failing statement: ERL's value there.
+static int32_t error_handler_enter(int32_t site) {
+  ResumeSite = site;
+  ErlValue = SiteLines[site];
+  return ErrorHandlerTarget;
+}
+
+// A site whose statement must go on elsewhere: to the handler the run-time entered the
+// program for, or back to its start; or, once a RESUME has left the procedures' frames, to
+// the RESUME's line.
+static int32_t ResumeTarget = 0;
+static int32_t error_site(int32_t site) {
+  if (procedure_unwind_end()) return ResumeTarget;
+  if (!error_handler_taken()) return SiteRetry[site];
+  return error_handler_enter(site);
+}
+
+)";
+  if (e.program.procedures.empty()) return;
+  e.out += R"(// A procedure's site: the handler runs from here, inside the procedure's frame, until a
+// RESUME ends that run with what the statement does next.
+int32_t error_site_nested(int32_t site) {
+  if (!error_handler_taken()) return ProcedureUnwind ? RESUME_LEAVE : RESUME_RETRY;
+  return program_run(error_handler_enter(site));
+}
+
+// RESUME to a line of the module for a procedure's error: the frames are left first.
+int32_t error_resume_leave(int32_t target) {
+  ResumeTarget = target;
+  procedure_unwind_begin();
+  return RESUME_LEAVE;
+}
+
+)";
+}
+
+void emit_error_prototypes(Emitter& e) {
+  if (!e.program.has_sites() || e.program.procedures.empty()) return;
+  emit_line(e, "// The handler ON ERROR GOTO names, the dispatcher, and the handler's run from a", 0);
+  emit_line(e, "// procedure's statement.", 0);
+  emit_line(e, "extern int32_t ErrorHandlerTarget;", 0);
+  emit_line(e, "extern const int32_t HandlerTargets[];", 0);
+  emit_line(e, "int32_t program_run(int32_t target);", 0);
+  emit_line(e, "int32_t error_site_nested(int32_t site);", 0);
   emit_line(e, "", 0);
 }

@@ -69,7 +69,16 @@ void emit_procedure(Emitter& e, const Procedure& p, int32_t number) {
   body.block_parts = e.block_parts;
   body.for_statements = e.for_statements;
   body.procedure = number;
+  // Its statements are sites numbered on from the module's, and its ON ERROR GOTOs name
+  // handlers of the module's (ERL counts the line numbers of its own text only).
+  const bool sites = e.program.has_sites();
+  if (sites) body.statement_count = e.statement_count;
+  body.site_lines = std::move(e.site_lines);
+  body.handler_labels = std::move(e.handler_labels);
   for (size_t i = p.first + 1; i <= p.last; ++i) emit_statement(body, list[i]);
+  if (sites) e.statement_count = body.statement_count;
+  e.site_lines = std::move(body.site_lines);
+  e.handler_labels = std::move(body.handler_labels);
 
   const std::string fail_value = p.kind == ProcedureKind::SUB         ? ""
                                  : f.type == BasicType::STRING        ? " string_new(0, 1)"

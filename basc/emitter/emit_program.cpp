@@ -176,6 +176,15 @@ std::string emit_program(const CheckedProgram& program) {
   }
   region_starts.push_back(body.out.size());
   const int32_t regions = body.region + 1;
+  // The procedures, whose statements are sites numbered on from the module's.
+  Emitter procedures(program);
+  procedures.targets = e.targets;
+  procedures.block_parts = e.block_parts;
+  procedures.for_statements = e.for_statements;
+  procedures.statement_count = body.statement_count;
+  procedures.site_lines = std::move(body.site_lines);
+  procedures.handler_labels = std::move(body.handler_labels);
+  emit_procedures(procedures);
   // Every GOSUB's return point can be entered from the dispatcher.
   Entries entries(static_cast<size_t>(regions));
   std::vector<int32_t> gosub_returns;
@@ -184,12 +193,20 @@ std::string emit_program(const CheckedProgram& program) {
   // With an error handler: each ON ERROR's target and each site's two points are entries.
   SiteTables sites;
   if (program.has_sites()) {
-    for (const std::string& label : body.handler_labels)
+    for (const std::string& label : procedures.handler_labels)
       sites.handlers.push_back(entry_of(entries, body.label_regions, label));
-    sites.lines = body.site_lines;
-    sites.lines.resize(size_t(body.statement_count) + 1, 0);
-    for (int32_t k = 0; k <= body.statement_count; ++k) {
+    for (const std::string& label : body.resume_labels)
+      sites.resumes.push_back(entry_of(entries, body.label_regions, label));
+    sites.module_sites = body.statement_count;
+    sites.lines = procedures.site_lines;
+    sites.lines.resize(size_t(procedures.statement_count) + 1, 0);
+    for (int32_t k = 0; k <= procedures.statement_count; ++k) {
       const std::string n = std::to_string(k);
+      if (k > body.statement_count) {  // a procedure's: the handler's run answers it
+        sites.retries.push_back(RESUME_RETRY_ANSWER);
+        sites.nexts.push_back(RESUME_NEXT_ANSWER);
+        continue;
+      }
       sites.retries.push_back(k == 0 ? 0 : entry_of(entries, body.label_regions, "retry_" + n));
       sites.nexts.push_back(k == 0 ? 0 : entry_of(entries, body.label_regions, "next_" + n));
     }
@@ -254,10 +271,11 @@ std::string emit_program(const CheckedProgram& program) {
     emit_line(e, "", 0);
   }
   emit_procedure_prototypes(e);
+  emit_error_prototypes(e);
   if (program.uses_clear && !program.procedures.empty()) emit_line(e, "void program_clear();", 0);
   for (const Symbol* f : program.functions)
     if (f->procedure < 0) emit_function(e, *f);
-  emit_procedures(e);
+  e.out += procedures.out;
 
   if (program.uses_clear) {
     emit_line(e, "// CLEAR: every variable back to 0 or \"\", every array undimensioned.", 0);
@@ -345,9 +363,14 @@ std::string emit_program(const CheckedProgram& program) {
     emit_line(e, "", 0);
   }
   emit_line(e, "// The dispatcher: each region returns the region and label where the program goes on.", 0);
-  emit_line(e, "void program_run(int32_t target) {", 0);
+  // A handler run from a procedure's statement ends with what the statement does next.
+  const bool nested_runs = program.has_sites() && !program.procedures.empty();
+  emit_line(e, nested_runs ? "int32_t program_run(int32_t target) {" : "void program_run(int32_t target) {", 0);
   emit_line(e, "for (;;) {");
-  if (program.timer_trap) emit_line(e, "if (target < 0) return;  // the RETURN of a trap's handler", 2);
+  if (nested_runs)
+    emit_line(e, "if (target < 0) return target;  // the end of a trap's handler, or of a handler's nested run", 2);
+  else if (program.timer_trap)
+    emit_line(e, "if (target < 0) return;  // the RETURN of a trap's handler", 2);
   emit_line(e, "switch (target >> 16) {", 2);
   for (int32_t r = 0; r < regions; ++r)
     emit_line(e, "case " + std::to_string(r) + ": target = region_" + std::to_string(r) + "(target & 0xFFFF); break;", 3);

@@ -50,6 +50,7 @@ struct Emitter {
   std::vector<int32_t> site_lines;
   int32_t erl_line = 0;                     // the nearest line number emitted so far
   std::vector<std::string> handler_labels;  // per ON ERROR GOTO: its target's label
+  std::vector<std::string> resume_labels;   // per RESUME line: its target's label
   std::vector<std::string> trap_labels;     // per ON TIMER: its handler's label
 };
 
@@ -144,10 +145,17 @@ void emit_site_next(Emitter& e, const std::string& retry);
 void emit_error_statement(Emitter& e, const Statement& s);
 // The handler's targets, the sites' entries and lines, and error_site, which goes to the
 // handler: before the regions, which use them.
+// The declarations a procedure's sites use, before the procedures.
+void emit_error_prototypes(Emitter& e);
 // ON TIMER and TIMER ON/OFF/STOP (emit_traps.cpp).
 void emit_trap_statement(Emitter& e, const Statement& s);
+// A procedure's site in the tables of RESUME and RESUME NEXT: what the handler's nested run
+// answers the procedure (the run-time's RESUME_RETRY and RESUME_NEXT).
+constexpr int32_t RESUME_RETRY_ANSWER = -2;
+constexpr int32_t RESUME_NEXT_ANSWER = -3;
 struct SiteTables {
-  std::vector<int32_t> handlers, retries, nexts, lines;
+  std::vector<int32_t> handlers, resumes, retries, nexts, lines;
+  int32_t module_sites = 0;  // the sites from 1 to this are the module's, the rest procedures'
 };
 void emit_error_tables(Emitter& e, const SiteTables& tables);
 // Where INPUT, GET and PUT find a variable: its descriptor, or the address of its number.

@@ -5,9 +5,11 @@
 #include "runtime/errors/errors.h"
 #include "runtime/frame/frame.h"
 #include "runtime/protocol/protocol.h"
+#include "runtime/util/shared_word.h"
 
 int32_t HandlerJump = 0;
 int32_t ResumeSite = 0;
+int32_t ProcedureUnwind = 0;
 
 namespace {
 // The source line of the statement whose error the running handler serves, for the dialog
@@ -64,4 +66,17 @@ void error_no_resume_check(int32_t source_line) {
   if (!InErrorHandler || error_pending()) return;
   error_raise_trappable(19);
   service_events(source_line);
+}
+
+void procedure_unwind_begin() {
+  ProcedureUnwind = 1;
+  store_release(PendingError, PROCEDURE_UNWIND_PENDING);
+  store_release(EventFlag, 1);
+}
+
+bool procedure_unwind_end() {
+  if (!ProcedureUnwind) return false;
+  ProcedureUnwind = 0;
+  store_release(PendingError, 0);
+  return true;
 }

@@ -38,6 +38,28 @@ bool error_resume(bool trappable);
 // "Unprintable error"); any other n is error 5.
 void error_statement(int32_t number);
 
+// A statement of a SUB or FUNCTION that fails with a handler on runs the handler (in the
+// module's code) as a nested run of the program from inside the procedure's frame; a
+// RESUME of that error ends the nested run with one of these answers, and the procedure's
+// statement goes on accordingly: run again, go on after it, or leave the procedure.
+constexpr int32_t RESUME_RETRY = -2;
+constexpr int32_t RESUME_NEXT = -3;
+constexpr int32_t RESUME_LEAVE = -4;
+
+// A RESUME to a line of the module's code while the error it serves happened inside a SUB
+// or FUNCTION: the procedures' frames between are left first, each through its own exit
+// (its locals given back). Meanwhile a pending error that no number names keeps every
+// operation of the abandoned statements inert, and EventFlag takes each statement's end to
+// its site, where a procedure's exits and the module's goes on at the RESUME's line.
+// Program thread only: set by procedure_unwind_begin, cleared by procedure_unwind_end.
+extern int32_t ProcedureUnwind;
+// The pending "error" of the frames being left; never a BASIC error number.
+constexpr int32_t PROCEDURE_UNWIND_PENDING = -1;
+void procedure_unwind_begin();
+// At a module statement's site: true when the frames have been left (the program then goes
+// on at the RESUME's line); nothing is pending afterwards.
+bool procedure_unwind_end();
+
 // The end of the program's text while a handler runs without having resumed: error 19 (No
 // RESUME) at `source_line`, serviced as unhandled, before the program ends.
 void error_no_resume_check(int32_t source_line);

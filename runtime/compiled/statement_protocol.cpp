@@ -9,6 +9,7 @@
 uint32_t TempMark = 0;
 
 void program_label_service(int32_t source_line) {
+  if (ProcedureUnwind) return;  // frames being left: the statement's end takes it on
   service_events(source_line);
   RetryStatement = 0;
   // A prologue cannot go to a handler; the statement's epilogue will, when it services.
@@ -16,6 +17,7 @@ void program_label_service(int32_t source_line) {
 }
 
 bool program_event_service(int32_t source_line) {
+  if (ProcedureUnwind) return true;  // on to the site, which leaves the procedure
   service_events(source_line);
   return RetryStatement != 0 || HandlerJump != 0;
 }

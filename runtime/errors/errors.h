@@ -13,6 +13,8 @@
 //
 // Writer: error_raise (program thread; any thread may, and moves it from 0 only, by
 // compare-exchange, so the first error wins); cleared by error_report (program thread).
+// procedure_unwind_begin and procedure_unwind_end (program thread) set it to
+// PROCEDURE_UNWIND_PENDING and back to 0 while a RESUME leaves procedures' frames.
 // Readers: every statement-level operation (program thread), through error_pending().
 // 0 = no error pending.
 extern std::atomic<int32_t> PendingError;

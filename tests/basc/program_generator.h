@@ -19,18 +19,18 @@ class Generator {
   explicit Generator(uint64_t seed, int depth = 3) : rng_(seed), depth_(depth) {}
 
   std::string program(int statements) {
-    // A program has procedures or an error handler: basc does not take both together yet.
+    // One program in three has an error handler, which errors inside procedures reach too.
     handler_ = pick(3) == 0;
     std::string out = "DIM A(20), B$(20), M%(5, 5)\nDEF FNF(X) = X * 2 + 1\nDEF FNS$(S$) = S$ + \"!\"\n";
     out += "TYPE INNER\nV AS DOUBLE\nEND TYPE\nTYPE REC\nN AS INTEGER\nT AS STRING * 6\nINR AS INNER\nL AS LONG\nEND TYPE\n";
     out += "DIM SHARED R AS REC, R2 AS REC, RS(5) AS REC, FX AS STRING * 4, FA(5) AS STRING * 3\n";
     out += "DATA 1, 2.5, \"three\", four, -5\n";
     if (chance(30)) out += "COMMON SHARED CNT, CNAME$, A()\n";
-    if (!handler_) out += "DIM SHARED HITS AS LONG\nDEF FNMAX (P, Q)\nFNMAX = P\nIF Q > P THEN FNMAX = Q: EXIT DEF\nEND DEF\n";
+    out += "DIM SHARED HITS AS LONG\nDEF FNMAX (P, Q)\nFNMAX = P\nIF Q > P THEN FNMAX = Q: EXIT DEF\nEND DEF\n";
     for (int i = 0; i < statements; ++i) out += statement(0) + "\n";
     out += "END\n";
     for (int g = 0; g < gosubs_; ++g) out += "Sub" + std::to_string(g) + ": " + statement(2) + ": RETURN\n";
-    if (!handler_) out += procedures();
+    out += procedures();
     out += "Tick: PRINT TIMER: RETURN\n";
     out += "Trap: PRINT ERR; ERL: IF ERR = 5 THEN RESUME ELSE IF ERR > 200 THEN RESUME Trap ELSE RESUME NEXT\n";
     return out;
@@ -39,7 +39,7 @@ class Generator {
  private:
   std::mt19937_64 rng_;
   int depth_;
-  bool handler_ = false;  // this program has ON ERROR GOTO and no procedures
+  bool handler_ = false;  // this program has ON ERROR GOTO a handler
   int gosubs_ = 0;
 
   int pick(int n) { return int(rng_() % uint64_t(n)); }
@@ -117,7 +117,7 @@ class Generator {
       case 10: return "(" + text(depth + 1) + " < " + text(depth + 1) + ")";
       case 11: return "PEEK(" + std::to_string(pick(100)) + ")";
       default:
-        if (handler_) return "FNF(" + number(depth + 1) + ")";
+        if (handler_ && chance(30)) return "FNF(" + number(depth + 1) + ")";
         return "Half#((" + number(depth + 1) + "), (" + number(depth + 1) + "))";
     }
   }
@@ -132,7 +132,6 @@ class Generator {
       case 5: return "MID$(" + text(depth + 1) + ", " + number(depth + 1) + ", " + number(depth + 1) + ")";
       case 6: {
         static const char* f[] = {"UCASE$", "LCASE$", "LTRIM$", "RTRIM$", "FNS$", "Tag$"};
-        if (handler_) return "FNS$(" + text(depth + 1) + ")";
         return std::string(f[pick(6)]) + "(" + text(depth + 1) + ")";
       }
       case 7: {
@@ -173,10 +172,9 @@ class Generator {
       case 14: return "MID$(S$, 1, 2) = " + text(1) + ": ON (" + number(1) + ") GOSUB Sub" + std::to_string(gosubs_++) +
                       (chance(10) ? ": IF X = 12345 THEN RUN" : "");
       case 15:
-        if (handler_) return "SWAP X, Y";
         return "CALL Twice(" + single_argument() + ", " + (chance(50) ? string_variable() : text(1)) + ")";
       case 16:
-        if (handler_) return "PRINT FNF(" + number(1) + ")";
+        if (handler_ && chance(30)) return "PRINT FNF(" + number(1) + ")";
         return "Fill A(), (" + number(1) + "): Twice " + single_argument() + ", (" + string_variable() + ")";
       case 17: return chance(20) || !handler_ ? "ON ERROR GOTO 0" : "ON ERROR GOTO Trap";
       case 19: return "ON TIMER(" + number(1) + ") GOSUB Tick: TIMER " + (chance(50) ? "ON" : chance(50) ? "OFF" : "STOP");
