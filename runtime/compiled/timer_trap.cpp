@@ -34,3 +34,12 @@ void timer_statement(uint8_t state) {
   }
   timer_switch(0, state);
 }
+
+void timer_trap_reset() {
+  TimerRecord& r = TimerTable[0];
+  timer_switch(0, 0);
+  r.handler = 0;
+  r.last_firing = 0;
+  // A trap being delivered (RUN or CLEAR inside its handler) is finished by the dispatcher.
+  compare_exchange(r.pending, TIMER_FIRED, TIMER_IDLE);
+}
