@@ -103,6 +103,7 @@ void program_clear_state() {
   gosub_clear();
   key_traps_reset();
   timer_trap_reset();
+  trap_delivery_reset();
 }
 
 void program_system() {

@@ -40,6 +40,7 @@ void timer_trap_reset() {
   timer_switch(0, 0);
   r.handler = 0;
   r.last_firing = 0;
-  // A trap being delivered (RUN or CLEAR inside its handler) is finished by the dispatcher.
-  compare_exchange(r.pending, TIMER_FIRED, TIMER_IDLE);
+  // Nothing fired is kept, nor a delivery under way: RUN inside the handler never gets back
+  // to the dispatcher that would end it. With the timer off, TimerThread fires nothing.
+  store_release(r.pending, TIMER_IDLE);
 }
