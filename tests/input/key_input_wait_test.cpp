@@ -14,8 +14,12 @@ using namespace keyboard_testing;
 
 namespace {
 
-TEST(KeyInputWait, WaitsForKeysTypedLater) {
-  string_startup(0, nullptr);
+class KeyInputWait : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { string_startup(0, nullptr); }
+};
+
+TEST_F(KeyInputWait, WaitsForKeysTypedLater) {
   keyboard_fresh();
   const uint32_t mark = string_temporary_mark();
   std::thread typist([] {
@@ -32,8 +36,7 @@ TEST(KeyInputWait, WaitsForKeysTypedLater) {
   string_release_temporaries(mark, 0);
 }
 
-TEST(KeyInputWait, ASoftKeyTextChangedWhileTypedIsNeverTorn) {
-  string_startup(0, nullptr);
+TEST_F(KeyInputWait, ASoftKeyTextChangedWhileTypedIsNeverTorn) {
   keyboard_fresh();
   KeyTrapTable[1].key_code = KEY_F1;
   const uint32_t mark = string_temporary_mark();
