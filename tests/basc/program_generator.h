@@ -206,7 +206,7 @@ class Generator {
       case 0: return "ON KEY(" + key_number(false) + ") GOSUB KeyHit: KEY(" + key_number(false) + ") " + states[pick(3)];
       case 1: return "KEY(" + key_number(false) + ") " + states[pick(3)];
       case 2: return "KEY " + key_number(true) + ", " + (chance(50) ? text(1) : "CHR$(" + number(2) + ") + CHR$(&H1E)");
-      default: return string_variable() + " = INPUT$(" + number(2) + ")";
+      default: return std::string(chance(50) ? "S$" : "B$(I%)") + " = INPUT$(" + number(2) + ")";
     }
   }
 
@@ -237,7 +237,8 @@ class Generator {
       }
       case 9: return "SEEK " + file_number() + ", " + number(2);
       case 10: return "NAME " + text(2) + " AS " + text(2) + ": KILL " + text(2);
-      case 11: return (chance(50) ? "CHAIN " : "RUN ") + text(2);
+      // RUN followed by a bare name is RUN to that label: the program names start with a string.
+      case 11: return chance(50) ? "CHAIN " + text(2) : "RUN \"\" + " + text(2);
       default: return string_variable() + " = INPUT$(" + number(2) + ", " + file_number() + ")";
     }
   }
