@@ -146,7 +146,7 @@ constexpr FunctionForm FUNCTION_FORMS[] = {
     {KW_LOC, 1, 1, {N}, BasicType::LONG},
     {KW_SEEK, 1, 1, {N}, BasicType::LONG},
     {KW_FREEFILE, 0, 0, {}, BasicType::INTEGER},
-    {KW_INPUT_S, 2, 2, {N, N}, BasicType::STRING},  // from a file only
+    {KW_INPUT_S, 1, 2, {N, N}, BasicType::STRING},
 };
 
 const FunctionForm* function_form(Keyword k) {
@@ -174,10 +174,6 @@ void check_function(Checker& c, ExprPtr& e) {
   const auto count = int32_t(e->args.size());
   if (e->function == KW_RND && e->has_arguments && count == 0) {
     check_error(c, e->at, "RND() needs an argument, or no parentheses");
-    return;
-  }
-  if (e->function == KW_INPUT_S && count == 1) {
-    check_error(c, e->at, "INPUT$ from the keyboard is not supported (INPUT$(n, #file) is)");
     return;
   }
   if (count < f->least || count > f->most) {

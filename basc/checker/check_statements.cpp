@@ -316,5 +316,10 @@ void check_statement(Checker& c, Statement& s) {
     case StatementKind::RSET:
       check_field_statement(c, s);
       return;
+    case StatementKind::ON_KEY:
+    case StatementKind::KEY_SWITCH:
+    case StatementKind::KEY_DEFINE:
+      check_key_statement(c, s);
+      return;
   }
 }

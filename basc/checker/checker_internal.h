@@ -105,6 +105,8 @@ bool check_procedure_name(Checker& c, ExprPtr& e, bool target);
 void check_chain_statement(Checker& c, Statement& s);
 // ON ERROR, RESUME, ERROR (check_errors.cpp).
 void check_error_handling(Checker& c, Statement& s);
+// ON KEY, KEY(n) ON/OFF/STOP, KEY n, text$ (check_traps.cpp).
+void check_key_statement(Checker& c, Statement& s);
 // Files (check_files.cpp): OPEN, CLOSE, WRITE, GET, PUT, SEEK, NAME; and the file number
 // of the # forms of PRINT, INPUT and LINE INPUT.
 void check_file_statement(Checker& c, Statement& s);

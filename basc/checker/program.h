@@ -123,7 +123,7 @@ struct CheckedProgram {
   bool runs_again = false;  // RUN without a line: the program's first statement is a jump target
   std::vector<Procedure> procedures;
   bool error_handler = false;  // ON ERROR GOTO a line appears: statements are numbered for RESUME
-  bool timer_trap = false;     // ON TIMER GOSUB appears: statements are numbered for its RETURN
+  bool timer_trap = false;     // ON TIMER or ON KEY GOSUB appears: the program gets a trap handler routine
   // The blank COMMON's variables and arrays in order: what a CHAIN sends and what this
   // program takes when it was chained to.
   std::vector<Symbol*> common;

@@ -236,7 +236,9 @@ std::string function(Emitter& e, const Expr& x) {
     case KW_LOC: return "int32_t(" + call("file_loc", whole(0)) + ")";
     case KW_SEEK: return "int32_t(" + call("file_seek_get", whole(0)) + ")";
     case KW_FREEFILE: return "int16_t(file_freefile())";
-    case KW_INPUT_S: return call("program_file_input_chars", whole(0), whole(1));
+    case KW_INPUT_S:
+      if (x.args.size() == 1) return call("key_input_chars", whole(0));
+      return call("program_file_input_chars", whole(0), whole(1));
     default: return "0";
   }
 }

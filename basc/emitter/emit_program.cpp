@@ -211,7 +211,7 @@ std::string emit_program(const CheckedProgram& program) {
       sites.nexts.push_back(k == 0 ? 0 : entry_of(entries, body.label_regions, "next_" + n));
     }
   }
-  // A timer trap's handler runs as a GOSUB whose return point (after the program's own)
+  // A trap's handler runs as a GOSUB whose return point (after the program's own)
   // ends the run of the trap handler routine, which the dispatcher called.
   std::vector<int32_t> trap_targets;
   if (program.timer_trap) {
@@ -290,7 +290,7 @@ std::string emit_program(const CheckedProgram& program) {
     emit_line(e, "", 0);
   }
   if (program.timer_trap) {
-    emit_line(e, "// The timer trap's handler routine (defined after the dispatcher).", 0);
+    emit_line(e, "// The trap handler routine (defined after the dispatcher).", 0);
     emit_line(e, "void trap_run(int32_t handler);", 0);
     emit_line(e, "", 0);
   }
@@ -382,7 +382,7 @@ std::string emit_program(const CheckedProgram& program) {
   if (program.timer_trap) {
     std::string table;
     for (int32_t id : trap_targets) table += std::to_string(id) + ", ";
-    emit_line(e, "// The timer trap's handlers, by the number each ON TIMER gives them (from 1), each run", 0);
+    emit_line(e, "// The traps' handlers, by the number each ON TIMER or ON KEY gives them (from 1), each run", 0);
     emit_line(e, "// as a GOSUB from the statement the dispatcher delivered the trap at.", 0);
     emit_line(e, "static const int32_t TrapTargets[] = {0, " + table + "0};", 0);
     emit_line(e, "void trap_run(int32_t handler) {", 0);

@@ -371,6 +371,9 @@ void emit_statement(Emitter& e, const Statement& s) {
       return;
     case StatementKind::ON_TIMER:
     case StatementKind::TIMER_SWITCH:
+    case StatementKind::ON_KEY:
+    case StatementKind::KEY_SWITCH:
+    case StatementKind::KEY_DEFINE:
       emit_trap_statement(e, s);
       return;
     default:

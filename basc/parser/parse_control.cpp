@@ -104,7 +104,11 @@ void parse_on(Parser& p, Statement& s) {
     parse_on_timer(p, s);
     return;
   }
-  if (p.at_keyword(KW_KEY) || p.at_keyword(KW_COM) ||
+  if (p.accept_keyword(KW_KEY)) {
+    parse_on_key(p, s);
+    return;
+  }
+  if (p.at_keyword(KW_COM) ||
       p.at_keyword(KW_PEN) || p.at_keyword(KW_PLAY) || p.at_keyword(KW_STRIG) || p.at_keyword(KW_UEVENT) ||
       p.at_keyword(KW_SIGNAL)) {
     s.kind = StatementKind::UNSUPPORTED;

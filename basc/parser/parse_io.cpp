@@ -202,10 +202,7 @@ void parse_key(Parser& p, Statement& s) {
     s.kind = StatementKind::KEY_DISPLAY;
     return;
   }
-  s.kind = StatementKind::UNSUPPORTED;
-  s.keyword = KW_KEY;
-  s.name = "KEY";
-  while (!p.at_statement_end()) p.next();
+  parse_key_trap(p, s);
 }
 
 void parse_clear(Parser& p, Statement& s) {

@@ -144,6 +144,9 @@ void parse_error_statement(Parser& p, Statement& s);
 // ON TIMER(n) GOSUB after ON TIMER, and TIMER ON/OFF/STOP after TIMER (parse_traps.cpp).
 void parse_on_timer(Parser& p, Statement& s);
 void parse_timer_switch(Parser& p, Statement& s);
+void parse_on_key(Parser& p, Statement& s);
+// After KEY, unless ON, OFF or LIST follows: KEY(n) ON/OFF/STOP or KEY n, text$.
+void parse_key_trap(Parser& p, Statement& s);
 // A line number or label after GOTO, GOSUB, THEN, ELSE, RESTORE, RETURN.
 bool parse_label_ref(Parser& p, LabelRef& out);
 

@@ -228,6 +228,10 @@ enum class StatementKind : uint8_t {
   FIELD,        // FIELD #file, args[i] AS targets[i]
   LSET,         // LSET targets[0] = args[0]
   RSET,         // RSET targets[0] = args[0]
+  // Key traps and key definitions.
+  ON_KEY,       // ON KEY(args[0]) GOSUB jumps[0]
+  KEY_SWITCH,   // KEY(args[0]) ON, OFF or STOP: keyword KW_ON, KW_OFF or KW_STOP
+  KEY_DEFINE,   // KEY args[0], args[1]: a soft key's text or a user key's definition
 };
 
 // The statements of procedures, SUB to EXIT DEF above.

@@ -20,6 +20,7 @@
 #include "runtime/files/files.h"
 #include "runtime/frame/frame.h"
 #include "runtime/input/input.h"
+#include "runtime/input/key_traps.h"
 #include "runtime/input/keyboard.h"
 #include "runtime/numbers/numbers.h"
 #include "runtime/platform/platform.h"

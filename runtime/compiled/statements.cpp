@@ -3,11 +3,13 @@
 #include "runtime/compiled/statements.h"
 
 #include "runtime/compiled/control.h"
+#include "runtime/compiled/timer_trap.h"
 
 #include "runtime/errors/errors.h"
 #include "runtime/files/files.h"
 #include "runtime/frame/frame.h"
 #include "runtime/input/input.h"
+#include "runtime/input/key_traps.h"
 #include "runtime/numbers/numbers.h"
 #include "runtime/platform/platform.h"
 #include "runtime/protocol/protocol.h"
@@ -99,6 +101,9 @@ void program_clear_state() {
   if (error_pending()) return;
   file_close(0, 0);
   gosub_clear();
+  key_traps_reset();
+  timer_trap_reset();
+  trap_delivery_reset();
 }
 
 void program_system() {

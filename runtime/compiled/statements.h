@@ -48,7 +48,8 @@ void program_input_read(int32_t count, uint8_t newline);
 void program_sleep(int32_t seconds, bool given);
 
 // CLEAR's part beyond the variables (which the program resets itself): the files closed, the
-// GOSUB stack emptied.
+// GOSUB stack emptied, the key traps and the timer trap off and without handlers, and no
+// trap counted as being delivered.
 void program_clear_state();
 
 // SYSTEM: ends the program at once, without END's "Press any key to continue".

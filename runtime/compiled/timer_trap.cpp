@@ -34,3 +34,13 @@ void timer_statement(uint8_t state) {
   }
   timer_switch(0, state);
 }
+
+void timer_trap_reset() {
+  TimerRecord& r = TimerTable[0];
+  timer_switch(0, 0);
+  r.handler = 0;
+  r.last_firing = 0;
+  // Nothing fired is kept, nor a delivery under way: RUN inside the handler never gets back
+  // to the dispatcher that would end it. With the timer off, TimerThread fires nothing.
+  store_release(r.pending, TIMER_IDLE);
+}

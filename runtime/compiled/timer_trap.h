@@ -11,3 +11,5 @@
 void on_timer_set(double seconds, int32_t handler);
 // TIMER ON (1), OFF (0), STOP (2).
 void timer_statement(uint8_t state);
+// RUN and CLEAR: the timer trap off, without a handler, nothing fired kept.
+void timer_trap_reset();

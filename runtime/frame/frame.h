@@ -13,6 +13,10 @@
 // delivers traps. May not return (parking).
 void service_events(int32_t source_line);
 void dispatch_trapped_events();
+// RUN and CLEAR: no trap is being delivered any more. RUN inside a handler never returns
+// to the dispatcher, whose busy marks would otherwise keep every later trap of that kind
+// from being delivered. Program thread only.
+void trap_delivery_reset();
 // The floating-point exception handler: critical "Division by zero".
 void fpe_handler_install();
 

@@ -80,6 +80,11 @@ void dispatch_trapped_events() {
   timer_pass();
 }
 
+void trap_delivery_reset() {
+  ButtonDeliveryBusy = false;
+  KeyDeliveryBusy = false;
+}
+
 void service_events(int32_t source_line) {
   assert_on_program_thread();
   // Cleared by a read-modify-write, not a plain store: a store followed by the loads below

@@ -32,6 +32,7 @@ class Generator {
     for (int g = 0; g < gosubs_; ++g) out += "Sub" + std::to_string(g) + ": " + statement(2) + ": RETURN\n";
     out += procedures();
     out += "Tick: PRINT TIMER: RETURN\n";
+    out += "KeyHit: PRINT \"key\": KEY(1) STOP: RETURN\n";
     out += "Trap: PRINT ERR; ERL: IF ERR = 5 THEN RESUME ELSE IF ERR > 200 THEN RESUME Trap ELSE RESUME NEXT\n";
     return out;
   }
@@ -145,7 +146,7 @@ class Generator {
   }
 
   std::string statement(int depth) {
-    switch (pick(depth > 2 ? 4 : depth > 0 ? 6 : 23)) {
+    switch (pick(depth > 2 ? 4 : depth > 0 ? 6 : 24)) {
       case 0: return numeric_variable() + " = " + number(0);
       case 1: return string_variable() + " = " + text(0);
       case 2: return "PRINT " + number(0) + (chance(50) ? "; " : ", ") + text(0) + (chance(30) ? ";" : "");
@@ -187,7 +188,25 @@ class Generator {
         if (chance(50)) return "R2 = R: RS(I%) = R2: PRINT LEN(R); LEN(FX)";
         if (handler_) return "SWAP FX, FA(J%)";
         return "Bump R, RS(): Bump RS(J%), RS()";
+      case 22: return key_statement();
       default: return "INPUT \"q\"; " + numeric_variable() + ", " + string_variable();
+    }
+  }
+
+  // The key traps and key definitions, with key numbers as constants of the right range
+  // or as variables (checked when they run), and INPUT$ from the keyboard.
+  std::string key_number(bool definable) {
+    static const int defined[] = {1, 5, 10, 15, 20, 25, 30, 31};
+    if (chance(30)) return numeric_variable();
+    return std::to_string(definable ? defined[pick(8)] : pick(31) + 1);
+  }
+  std::string key_statement() {
+    static const char* states[] = {"ON", "OFF", "STOP"};
+    switch (pick(4)) {
+      case 0: return "ON KEY(" + key_number(false) + ") GOSUB KeyHit: KEY(" + key_number(false) + ") " + states[pick(3)];
+      case 1: return "KEY(" + key_number(false) + ") " + states[pick(3)];
+      case 2: return "KEY " + key_number(true) + ", " + (chance(50) ? text(1) : "CHR$(" + number(2) + ") + CHR$(&H1E)");
+      default: return std::string(chance(50) ? "S$" : "B$(I%)") + " = INPUT$(" + number(2) + ")";
     }
   }
 
@@ -218,7 +237,8 @@ class Generator {
       }
       case 9: return "SEEK " + file_number() + ", " + number(2);
       case 10: return "NAME " + text(2) + " AS " + text(2) + ": KILL " + text(2);
-      case 11: return (chance(50) ? "CHAIN " : "RUN ") + text(2);
+      // RUN followed by a bare name is RUN to that label: the program names start with a string.
+      case 11: return chance(50) ? "CHAIN " + text(2) : "RUN \"\" + " + text(2);
       default: return string_variable() + " = INPUT$(" + number(2) + ", " + file_number() + ")";
     }
   }
