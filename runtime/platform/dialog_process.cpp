@@ -33,6 +33,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +41,7 @@ namespace {
 // The program's end of the request socket; -1 when the dialog process could not start.
 // Written once before main(); read-only afterwards.
 int DialogRequests = -1;
+pid_t DialogProcess = -1;  // written once before main(), and by dialog_process_end
 std::mutex HandOverLock;
 
 struct DialogRequest {
@@ -254,6 +256,7 @@ bool dialog_process_start() {
     close(ends[0]);
     return false;
   }
+  DialogProcess = child;
   DialogRequests = ends[0];
   return true;
 }
@@ -261,6 +264,18 @@ bool dialog_process_start() {
 const bool DialogProcessStarted = dialog_process_start();
 
 }  // namespace
+
+void dialog_process_end() {
+  std::lock_guard<std::mutex> guard(HandOverLock);
+  if (DialogProcess <= 0) return;
+  close(DialogRequests);  // the dialog process ends when it sees its end of the socket close
+  for (int waited = 0; waited < 200; ++waited) {
+    if (waitpid(DialogProcess, nullptr, WNOHANG) != 0) break;
+    usleep(1000);
+  }
+  DialogProcess = -1;
+  DialogRequests = -1;
+}
 
 int32_t dialog_process_show(const char* text, const char* caption, uint32_t type,
                             std::string* failure) {

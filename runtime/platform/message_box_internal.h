@@ -12,6 +12,9 @@ inline bool message_box_is_yes_no(uint32_t type) { return (type & 0xF) == 0x4; }
 // with what kept it from the screen in `failure`.
 int32_t dialog_process_show(const char* text, const char* caption, uint32_t type,
                             std::string* failure);
+// Ends the dialog process and waits for it (briefly): before this process is replaced by
+// another program, which would never reap it. Boxes cannot be shown afterwards.
+void dialog_process_end();
 
 // True once platform_message_boxes_dismiss has run; every box then returns at once.
 bool message_boxes_dismissed();

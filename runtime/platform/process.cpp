@@ -1,6 +1,8 @@
 // Process services: the executable's path, the working directory, threads and exit.
 #include "runtime/platform/platform.h"
 
+#include "runtime/platform/message_box_internal.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -83,6 +85,7 @@ void platform_exec(const std::string& path, const std::vector<std::string>& argu
     if (!dropped || std::strncmp(*e, dropped, dropped_length) != 0 || (*e)[dropped_length] != '=') envp.push_back(*e);
   envp.push_back(nullptr);
   if (void (*hook)() = ReplaceHook.load(std::memory_order_acquire)) hook();
+  dialog_process_end();  // the new program starts its own
   std::fflush(nullptr);
   // The window's connection and every file the run-time opened end with this process.
   if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
