@@ -2,6 +2,8 @@
 // arrays are the module's, listed in order for the values that go across.
 #include "basc/checker/checker_internal.h"
 
+#include <algorithm>
+
 namespace {
 
 void check_common(Checker& c, Statement& s) {
@@ -10,25 +12,14 @@ void check_common(Checker& c, Statement& s) {
     return;
   }
   for (DimItem& item : s.dims) {
-    BasicType type = type_of_suffix(item.suffix);
-    if (item.as_type != BasicType::NONE) {
-      if (type != BasicType::NONE && type != item.as_type) {
-        check_error(c, item.at, "the suffix of " + item.name + " disagrees with AS " + type_name(item.as_type));
-        continue;
-      }
-      type = item.as_type;
-      (item.is_array ? c.declared_arrays : c.declared_scalars)[item.name] = type;
-    } else {
-      type = name_type(c, item.name, item.suffix, item.is_array);
-    }
+    BasicType type = BasicType::NONE;
+    if (!declared_type(c, item, type)) continue;
     Symbol* symbol = item.is_array ? array_symbol(c, item.name, type, 0, item.at)
                                    : scalar_symbol(c, item.name, type, item.at);
     item.symbol = symbol;
     if (s.shared) (item.is_array ? c.shared_arrays : c.shared_scalars)[{item.name, type}] = symbol;
     if (!s.name.empty()) continue;  // a named block stays in this program
-    bool listed = false;
-    for (const Symbol* known : c.program.common) listed = listed || known == symbol;
-    if (listed) {
+    if (std::find(c.program.common.begin(), c.program.common.end(), symbol) != c.program.common.end()) {
       check_error(c, item.at, item.name + " is in COMMON twice");
       continue;
     }

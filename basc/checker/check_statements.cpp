@@ -47,33 +47,43 @@ void check_input(Checker& c, Statement& s) {
   }
 }
 
+}  // namespace
+
+bool declared_type(Checker& c, const DimItem& item, BasicType& type) {
+  type = type_of_suffix(item.suffix);
+  if (item.as_type == BasicType::NONE) {
+    type = name_type(c, item.name, item.suffix, item.is_array);
+    return true;
+  }
+  if (type != BasicType::NONE && type != item.as_type) {
+    check_error(c, item.at, "the suffix of " + item.name + " disagrees with AS " + type_name(item.as_type));
+    return false;
+  }
+  type = item.as_type;
+  auto& declared = item.is_array ? c.declared_arrays : c.declared_scalars;
+  auto& known = item.is_array ? c.arrays : c.scalars;
+  if (auto it = declared.find(item.name); it != declared.end() && it->second != type) {
+    check_error(c, item.at, item.name + " was declared AS " + std::string(type_name(it->second)));
+    return false;
+  }
+  if (!declared.count(item.name) && known.count({item.name, name_type(c, item.name, 0, item.is_array)})) {
+    check_error(c, item.at, item.name + " is used before its DIM AS (Duplicate definition)");
+    return false;
+  }
+  declared[item.name] = type;
+  return true;
+}
+
+namespace {
+
 void check_dim(Checker& c, Statement& s) {
   if (s.shared && c.procedure >= 0) {
     check_error(c, s.at, "DIM SHARED stands only in the module's code");
     return;
   }
   for (DimItem& item : s.dims) {
-    BasicType type = type_of_suffix(item.suffix);
-    if (item.as_type != BasicType::NONE) {
-      if (type != BasicType::NONE && type != item.as_type) {
-        check_error(c, item.at, "the suffix of " + item.name + " disagrees with AS " + type_name(item.as_type));
-        continue;
-      }
-      type = item.as_type;
-      auto& declared = item.is_array ? c.declared_arrays : c.declared_scalars;
-      auto& known = item.is_array ? c.arrays : c.scalars;
-      if (auto it = declared.find(item.name); it != declared.end() && it->second != type) {
-        check_error(c, item.at, item.name + " was declared AS " + std::string(type_name(it->second)));
-        continue;
-      }
-      if (!declared.count(item.name) && known.count({item.name, name_type(c, item.name, 0, item.is_array)})) {
-        check_error(c, item.at, item.name + " is used before its DIM AS (Duplicate definition)");
-        continue;
-      }
-      declared[item.name] = type;
-    } else {
-      type = name_type(c, item.name, item.suffix, item.is_array);
-    }
+    BasicType type = BasicType::NONE;
+    if (!declared_type(c, item, type)) continue;
     if (!item.is_array) {
       item.symbol = scalar_symbol(c, item.name, type, item.at);
       if (item.as_type != BasicType::NONE && !symbol_declare_as(c, item.symbol, item)) continue;

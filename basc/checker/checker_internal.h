@@ -101,6 +101,10 @@ void check_procedure_statement(Checker& c, Statement& s);
 // A name that is a FUNCTION (or the FUNCTION being defined, as an assignment target):
 // resolves it and its arguments. False when the name is no procedure's.
 bool check_procedure_name(Checker& c, ExprPtr& e, bool target);
+// The type a DIM or COMMON item gives its name: the AS type (which must agree with the
+// suffix, with an earlier AS and come before the name's first use; it is then recorded), or
+// the name's own type. False after an error.
+bool declared_type(Checker& c, const DimItem& item, BasicType& type);
 // CHAIN, RUN "program" and COMMON (check_chain.cpp).
 void check_chain_statement(Checker& c, Statement& s);
 // ON ERROR, RESUME, ERROR (check_errors.cpp).
