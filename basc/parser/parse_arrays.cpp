@@ -21,16 +21,8 @@ void parse_redim(Parser& p, Statement& s) {
 void parse_erase(Parser& p, Statement& s) {
   s.kind = StatementKind::ERASE;
   for (;;) {
-    const Token& t = p.peek();
-    if (t.kind != TokenKind::NAME) {
-      parse_expected(p, "an array name");
-      return;
-    }
-    p.next();
     DimItem item;
-    item.at = t.at;
-    item.name = t.text;
-    item.suffix = t.suffix;
+    if (!parse_item_name(p, item, "an array name")) return;
     item.is_array = true;
     // ERASE A() is written too.
     if (p.accept_symbol('(') && !expect_symbol(p, ')')) return;

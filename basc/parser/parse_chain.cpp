@@ -26,16 +26,8 @@ void parse_common(Parser& p, Statement& s) {
     if (!expect_symbol(p, '/')) return;
   }
   for (;;) {
-    const Token& t = p.peek();
-    if (t.kind != TokenKind::NAME) {
-      parse_expected(p, "a variable name");
-      return;
-    }
-    p.next();
     DimItem item;
-    item.at = t.at;
-    item.name = t.text;
-    item.suffix = t.suffix;
+    if (!parse_item_name(p, item, "a variable name")) return;
     if (p.accept_symbol('(')) {
       item.is_array = true;
       if (!expect_symbol(p, ')')) return;

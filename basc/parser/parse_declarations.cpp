@@ -39,20 +39,25 @@ bool parse_as_type(Parser& p, BasicType& type) {
   return false;
 }
 
+bool parse_item_name(Parser& p, DimItem& item, const char* what) {
+  const Token& t = p.peek();
+  if (t.kind != TokenKind::NAME) {
+    parse_expected(p, what);
+    return false;
+  }
+  p.next();
+  item.at = t.at;
+  item.name = t.text;
+  item.suffix = t.suffix;
+  return true;
+}
+
 void parse_dim(Parser& p, Statement& s) {
   s.kind = StatementKind::DIM;
   s.shared = p.accept_keyword(KW_SHARED);
   for (;;) {
-    const Token& t = p.peek();
-    if (t.kind != TokenKind::NAME) {
-      parse_expected(p, "a variable name");
-      return;
-    }
-    p.next();
     DimItem item;
-    item.at = t.at;
-    item.name = t.text;
-    item.suffix = t.suffix;
+    if (!parse_item_name(p, item, "a variable name")) return;
     if (p.accept_symbol('(')) {
       item.is_array = true;
       for (;;) {

@@ -6,16 +6,8 @@ namespace {
 
 // `name[suffix][()] [AS type]`: a parameter, or a name of SHARED or STATIC.
 bool parse_name_item(Parser& p, std::vector<DimItem>& out, const char* what) {
-  const Token& t = p.peek();
-  if (t.kind != TokenKind::NAME) {
-    parse_expected(p, what);
-    return false;
-  }
-  p.next();
   DimItem item;
-  item.at = t.at;
-  item.name = t.text;
-  item.suffix = t.suffix;
+  if (!parse_item_name(p, item, what)) return false;
   if (p.accept_symbol('(')) {
     if (!expect_symbol(p, ')')) return false;
     item.is_array = true;

@@ -55,16 +55,8 @@ void parse_type_line(Parser& p, Statement& s) {
     return;
   }
   s.kind = StatementKind::TYPE_FIELD;
-  const Token& t = p.peek();
-  if (t.kind != TokenKind::NAME) {
-    parse_expected(p, "a field (name AS type) or END TYPE");
-    return;
-  }
-  p.next();
   DimItem item;
-  item.at = t.at;
-  item.name = t.text;
-  item.suffix = t.suffix;
+  if (!parse_item_name(p, item, "a field (name AS type) or END TYPE")) return;
   if (!expect_keyword(p, KW_AS) || !parse_as_type(p, item)) return;
   s.dims.push_back(std::move(item));
 }

@@ -152,6 +152,10 @@ bool parse_label_ref(Parser& p, LabelRef& out);
 
 void parse_let(Parser& p, Statement& s);
 void parse_dim(Parser& p, Statement& s);
+// The name that starts a DIM, COMMON, ERASE, SHARED or parameter item, or a TYPE's field:
+// its position, name and suffix into `item`. False, with `what` reported as expected,
+// when no name stands there.
+bool parse_item_name(Parser& p, DimItem& item, const char* what);
 void parse_option(Parser& p, Statement& s);
 void parse_data(Parser& p, Statement& s);
 void parse_read(Parser& p, Statement& s);
