@@ -19,8 +19,6 @@ namespace {
 
 // Receiver: where the next item starts in ChainCommonBytes.
 size_t Cursor = 0;
-// Sender: the list being written belongs to the next hand-over.
-bool Putting = false;
 
 int32_t scalar_size(int32_t kind) {
   switch (kind) {
@@ -32,14 +30,10 @@ int32_t scalar_size(int32_t kind) {
   }
 }
 
-void word_put(std::string& out, uint32_t w) {
-  for (int shift = 0; shift < 32; shift += 8) out += char((w >> shift) & 0xFF);
-}
-
 void scalar_put(std::string& out, int32_t kind, const void* value) {
   if (kind == ARRAY_STRING) {
     const auto* s = static_cast<const BasicString*>(value);
-    word_put(out, uint32_t(s->length));
+    chain_word_append(out, int32_t(s->length));
     out.append(reinterpret_cast<const char*>(s->chars), size_t(s->length));
     return;
   }
@@ -140,7 +134,6 @@ bool head_read(Reader& r, int32_t& kind, std::string& name) {
 
 bool value_take(Reader& r, int32_t kind, void* variable) {
   if (kind & COMMON_ARRAY) return array_take(r, kind & ~COMMON_ARRAY, *static_cast<BasicArray*>(variable));
-  if (kind == ARRAY_STRING) return scalar_take(r, kind, variable);
   return scalar_take(r, kind, variable);
 }
 
@@ -148,8 +141,6 @@ bool value_take(Reader& r, int32_t kind, void* variable) {
 
 void common_put(const char* name, int32_t kind, const void* variable) {
   assert_on_program_thread();
-  if (!Putting) ChainCommonBytes.clear();
-  Putting = true;
   std::string& out = ChainCommonBytes;
   const size_t length = std::strlen(name) < 255 ? std::strlen(name) : 255;
   out += char(kind);
@@ -163,17 +154,17 @@ void common_put(const char* name, int32_t kind, const void* variable) {
   const int32_t element = kind & ~COMMON_ARRAY;
   if (a.dimensions == 0) {
     // Never dimensioned: it goes as the array its first use would have made.
-    word_put(out, 1);
-    word_put(out, 0);
-    word_put(out, 1);
-    if (element == ARRAY_STRING) word_put(out, 0);
+    chain_word_append(out, 1);
+    chain_word_append(out, 0);
+    chain_word_append(out, 1);
+    if (element == ARRAY_STRING) chain_word_append(out, 0);
     else out.append(size_t(scalar_size(element)), '\0');
     return;
   }
-  word_put(out, uint32_t(a.dimensions));
+  chain_word_append(out, a.dimensions);
   for (int32_t d = 0; d < a.dimensions; ++d) {
-    word_put(out, uint32_t(a.lower[d]));
-    word_put(out, uint32_t(a.extent[d]));
+    chain_word_append(out, a.lower[d]);
+    chain_word_append(out, a.extent[d]);
   }
   for (int64_t i = 0; i < a.count; ++i) {
     if (element == ARRAY_STRING) scalar_put(out, element, reinterpret_cast<BasicString**>(a.data)[i]);
@@ -229,14 +220,14 @@ void array_dim_common(BasicArray& a, int32_t dimensions, const int32_t* lower, c
   array_dim(a, dimensions, lower, upper);
 }
 
+// Each returns only when the new program could not be started: the next CHAIN puts its
+// list anew.
 void program_chain(const BasicString* target) {
-  Putting = false;
   chain_statement(target, 1);
-  ChainCommonBytes.clear();  // the CHAIN failed: the next one puts its list anew
+  ChainCommonBytes.clear();
 }
 
 void program_run_file(const BasicString* target) {
-  Putting = false;
-  ChainCommonBytes.clear();
   chain_statement(target, 0);
+  ChainCommonBytes.clear();
 }

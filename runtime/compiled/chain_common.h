@@ -13,8 +13,9 @@ struct BasicArray;
 // a string variable's descriptor, or the BasicArray.
 constexpr int32_t COMMON_ARRAY = 0x80;
 
-// Sender: appends one item (its name with its type suffix, e.g. "N%"), in COMMON's order.
-// The first put after a hand-over went out starts a new list.
+// Sender: appends one item (its name with its type suffix, e.g. "N%"), in COMMON's order,
+// to the list that starts empty: taken at the program's entry (common_taken), cleared by a
+// CHAIN that failed.
 void common_put(const char* name, int32_t kind, const void* variable);
 // Receiver, at the program's entry: the next item in order goes into the variable. An item
 // of another kind is error 13 (Type mismatch), and nothing more is taken; a list that ended
